@@ -1,0 +1,99 @@
+#include "book/table.h"
+
+#include <gtest/gtest.h>
+
+#include "book/testing.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+TEST(FindIndex, MatchesWholeNamesByteForByteAndTheLastWins) {
+  Book book({"wang", "li", "Wang", "li", "\xd5\xc5\xc8\xfd"});
+  struct Case {
+    const char* name;
+    int want;
+  };
+  const Case cases[] = {
+      {"wang", 0},  {"Wang", 2},  {"WANG", -1}, {"wan", -1},
+      {"wangw", -1}, {"li", 3},   {"", -1},     {"\xd5\xc5\xc8\xfd", 4},
+      {"\xd5\xc5", -1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.want, findIndex(book.slots, &book.count, c.name)) << c.name;
+  }
+}
+
+TEST(FindIndex, EmptyTableFindsNobody) {
+  Book book;
+  EXPECT_EQ(-1, findIndex(book.slots, &book.count, "wang"));
+}
+
+TEST(FindIndex, LooksOnlyAtOccupiedSlots) {
+  Book book({"a", "b", "c"});
+  book.count = 2;  // "c" is left over in a free slot
+  EXPECT_EQ(-1, findIndex(book.slots, &book.count, "c"));
+}
+
+TEST(RemoveContact, KeepsTheOthersInOrder) {
+  struct Case {
+    int position;
+    Names want;
+  };
+  const Case cases[] = {{0, {"b", "c"}}, {1, {"a", "c"}}, {2, {"a", "b"}}};
+  for (const Case& c : cases) {
+    Book book({"a", "b", "c"});
+    removeContact(book.slots, &book.count, c.position);
+    EXPECT_EQ(c.want, book.names()) << c.position;
+  }
+}
+
+TEST(RemoveContact, MovesWholeRecords) {
+  Book book({"a", "b"});
+  book.slots[1] = makeContact("b", "123456789012");
+  removeContact(book.slots, &book.count, 0);
+  EXPECT_EQ(0, std::memcmp(&book.slots[0], &book.slots[1], sizeof(friend_list)));
+  EXPECT_EQ(1, book.count);
+}
+
+TEST(RemoveContact, OnlyContactLeavesAnEmptyTable) {
+  Book book({"a"});
+  removeContact(book.slots, &book.count, 0);
+  EXPECT_EQ(0, book.count);
+}
+
+TEST(ShowAll, PrintsFullFieldsWithTabsBetween) {
+  Book book({"\xd5\xc5\xc8\xfd", "li"});
+  copyField(book.slots[1].phone2, "123456789012");
+  std::string out = dialogue("", [&](Console& console) {
+    showall(book.slots, &book.count, console);
+  });
+  std::string header = "\xd0\xd5\xc3\xfb\t\t\xbc\xae\xb9\xe1\t\t\xb5\xe7\xd7\xd3"
+                       "\xd3\xca\xcf\xe4\t\t\xb5\xe7\xbb\xb0" "1\t\t"
+                       "\xb5\xe7\xbb\xb0" "2\n";
+  EXPECT_EQ(header +
+                "\xd5\xc5\xc8\xfd\t\thome\t\ta@b\t\t123\t\t456\n"
+                "li\t\thome\t\ta@b\t\t123\t\t123456789012\n"
+                "\n",
+            out);
+}
+
+TEST(ShowAll, EmptyTableHasNoHeader) {
+  Book book;
+  std::string out = dialogue("", [&](Console& console) {
+    showall(book.slots, &book.count, console);
+  });
+  EXPECT_EQ("\xce\xde\xc8\xce\xba\xce\xc1\xaa\xcf\xb5\xc8\xcb\xd0\xc5\xcf\xa2"
+            "\xa3\xa1\n\n",
+            out);
+}
+
+TEST(ShowOne, NotFoundHasNoHeader) {
+  Book book({"a"});
+  std::string out = dialogue("", [&](Console& console) {
+    showone(book.slots, -1, console);
+  });
+  EXPECT_EQ("\xb2\xe9\xce\xde\xb4\xcb\xc8\xcb\xa3\xa1\n\n", out);
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+#include "console/io.h"
+
+#include <climits>
+
+void Console::flush() {
+  if (outLength_ == 0) return;
+  sink_.write(out_, outLength_);
+  outLength_ = 0;
+}
+
+void Console::writeSlow(std::string_view text) {
+  flush();
+  if (text.size() >= kBufferSize) {
+    sink_.write(text.data(), text.size());
+    return;
+  }
+  text.copy(out_, text.size());
+  outLength_ = text.size();
+}
+
+bool Console::fill() {
+  if (sourceDone_) return false;
+  flush();
+  inPosition_ = 0;
+  inLength_ = source_.read(in_, kBufferSize);
+  sourceDone_ = inLength_ == 0;
+  return !sourceDone_;
+}
+
+namespace {
+
+// Takes the rest of a word whose first bytes are already taken.
+void skipRestOfWord(Console& console) {
+  while (console.peek() != Console::kEnd && !isSeparator(console.peek())) {
+    console.get();
+  }
+}
+
+// Takes separators, then the first byte after them; kEnd at end of input.
+int firstAfterSeparators(Console& console) {
+  int c = console.get();
+  while (c != Console::kEnd && isSeparator(c)) c = console.get();
+  return c;
+}
+
+bool isDigit(int c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+bool readWord(Console& console, Word* word) {
+  *word = Word();
+  int c = firstAfterSeparators(console);
+  if (c == Console::kEnd) return false;
+  for (;;) {
+    if (word->length < Word::kKept) word->kept[word->length] = static_cast<char>(c);
+    ++word->length;
+    c = console.peek();
+    if (c == Console::kEnd || isSeparator(c)) return true;
+    console.get();
+  }
+}
+
+std::optional<int> readNumber(Console& console) {
+  int c = firstAfterSeparators(console);
+  if (c == Console::kEnd) return std::nullopt;
+  bool negative = c == '-';
+  if ((c == '-' || c == '+') && isDigit(console.peek())) c = console.get();
+  if (!isDigit(c)) {
+    skipRestOfWord(console);
+    return std::nullopt;
+  }
+  // Gathered as a negative number, whose range reaches one further than the
+  // positive one, so INT_MIN reads without overflow.
+  int value = 0;
+  for (;;) {
+    int digit = c - '0';
+    if (value < (INT_MIN + digit) / 10) {
+      skipRestOfWord(console);
+      return std::nullopt;
+    }
+    value = value * 10 - digit;
+    if (!isDigit(console.peek())) break;
+    c = console.get();
+  }
+  if (!negative) {
+    if (value == INT_MIN) {
+      skipRestOfWord(console);
+      return std::nullopt;
+    }
+    value = -value;
+  }
+  return value;
+}

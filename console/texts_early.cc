@@ -1,0 +1,7 @@
+// The early edition's texts. Linking this file instead of its twin is what makes
+// a program this edition.
+#include "console/texts.h"
+
+#define ADDRBOOK_TEXT(id, readable, bytes) const std::string_view id = bytes;
+#include "console/texts_early.inc"
+#undef ADDRBOOK_TEXT

@@ -1,0 +1,14 @@
+# Runs PROGRAM with INPUT as its standard input and checks that it prints
+# EXPECTED byte for byte and exits with status 0. What it printed stays in
+# ACTUAL for a look (cmp -l ACTUAL EXPECTED, or iconv -f GBK).
+execute_process(COMMAND ${PROGRAM}
+  INPUT_FILE ${INPUT} OUTPUT_FILE ${ACTUAL}
+  RESULT_VARIABLE status TIMEOUT 20)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${PROGRAM} < ${INPUT}: exit status ${status}, want 0")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${ACTUAL} ${EXPECTED}
+  RESULT_VARIABLE differ)
+if(differ)
+  message(FATAL_ERROR "${PROGRAM} < ${INPUT}: output differs from ${EXPECTED}; see ${ACTUAL}")
+endif()

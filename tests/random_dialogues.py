@@ -1,0 +1,83 @@
+"""Runs both programs on random dialogues and compares every byte they print
+with the model. Usage: random_dialogues.py ADDRBOOK ADDRBOOK_EARLY [COUNT] [SEED].
+A mismatch leaves its input in the working folder as random-failure-N.in.
+"""
+import random
+import subprocess
+import sys
+
+from model import expected_output
+
+ZHANG_SAN = "张三".encode("gbk")
+NAMES = [b"wang", b"Wang", b"wan", b"li", b"a", ZHANG_SAN, "李四".encode("gbk"),
+         b"abcdefghi", b"abcdefghij", "王五赵六钱".encode("gbk"),
+         "赵六钱七".encode("gbk") + b"x"]
+CHOICES = [b"1", b"2", b"3", b"4", b"5", b"0", b"-1", b"7", b"100", b"abc",
+           b"+", b"-", b"99999999999", b"+3", "五".encode("gbk"), b"4x"]
+
+
+def random_text(rng):
+    """A field word: ASCII, Chinese or both, sometimes too long for its field."""
+    out = b""
+    for _ in range(rng.choice([1, 2, 3, 4, 5, 6, 7, 8])):
+        if rng.random() < 0.4:
+            out += bytes([rng.randint(0xb0, 0xd7), rng.randint(0xa1, 0xfe)])
+        else:
+            out += bytes([rng.randint(0x21, 0x7e)])
+    return out
+
+
+def dialogue(rng):
+    eol = b"\r\n" if rng.random() < 0.1 else b"\n"
+    adds = rng.random() < 0.3  # some dialogues fill the table
+    parts = []
+    for _ in range(rng.randint(1, 80)):
+        choice = b"1" if adds and rng.random() < 0.6 else rng.choice(CHOICES)
+        parts.append(choice + eol)
+        words = []
+        if choice == b"1":
+            words = [rng.choice(NAMES)] + [random_text(rng) for _ in range(4)]
+        elif choice in (b"2", b"3", b"4", b"+3"):
+            words = [rng.choice(NAMES)]
+            if choice == b"4":
+                words += [random_text(rng) for _ in range(4)]
+        # Over-long words are asked again: a few spares keep the dialogue going.
+        words += [random_text(rng)[:6] for _ in range(rng.choice([0, 0, 1, 2]))]
+        sep = b" " if rng.random() < 0.2 else eol
+        if words:
+            parts.append(sep.join(words) + eol)
+        parts.append(eol)  # the Enter that ends the pause
+    if rng.random() < 0.7:
+        parts.append(b"6" + eol)
+    typed = b"".join(parts)
+    if rng.random() < 0.15:
+        typed = typed[:rng.randint(0, len(typed))]
+    return typed
+
+
+def main():
+    programs = {"main": sys.argv[1], "early": sys.argv[2]}
+    count = int(sys.argv[3]) if len(sys.argv) > 3 else 300
+    rng = random.Random(int(sys.argv[4]) if len(sys.argv) > 4 else 20261222)
+    failures = 0
+    for n in range(count):
+        typed = dialogue(rng)
+        for edition, program in programs.items():
+            got = subprocess.run([program], input=typed, capture_output=True,
+                                 timeout=20)
+            want = expected_output(typed, edition)
+            if got.returncode != 0 or got.stdout != want:
+                failures += 1
+                at = next((i for i, (a, b) in enumerate(zip(got.stdout, want))
+                           if a != b), min(len(got.stdout), len(want)))
+                name = "random-failure-%d.in" % n
+                with open(name, "wb") as f:
+                    f.write(typed)
+                print("%s %s: exit %d, output differs from byte %d (input in %s)"
+                      % (edition, n, got.returncode, at, name))
+    print("random dialogues: %d passed, %d failed" % (2 * count - failures, failures))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

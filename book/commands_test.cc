@@ -95,19 +95,22 @@ TEST(Getnewfri, WordTooLongForItsFieldIsAskedAgain) {
     Book book;
     std::string out = add(book, c.input);
     ASSERT_EQ(1, book.count) << c.input;
-    EXPECT_THAT(out, HasSubstr(std::string(c.tooLong) + std::string(c.promptAgain)))
+    EXPECT_THAT(out,
+                HasSubstr(std::string(c.tooLong) + std::string(c.promptAgain)))
         << c.input;
     const friend_list& got = book.slots[0];
-    EXPECT_EQ((Names{"ok", "h", "e", "1", "2"}),
-              (Names{got.name, got.hometown, got.email, got.phone1, got.phone2}))
+    EXPECT_EQ(
+        (Names{"ok", "h", "e", "1", "2"}),
+        (Names{got.name, got.hometown, got.email, got.phone1, got.phone2}))
         << c.input;
   }
 }
 
 TEST(Getnewfri, WordsOfExactlyTheWidthFit) {
   Book book;
-  std::string out = add(book, "\xd5\xc5\xc8\xfd\xc0\xee\xcb\xc4x 123456789 "
-                              "abcdefghi 123456789012 210987654321");
+  std::string out = add(book,
+                        "\xd5\xc5\xc8\xfd\xc0\xee\xcb\xc4x 123456789 "
+                        "abcdefghi 123456789012 210987654321");
   ASSERT_EQ(1, book.count);
   EXPECT_STREQ("\xd5\xc5\xc8\xfd\xc0\xee\xcb\xc4x", book.slots[0].name);
   EXPECT_STREQ("123456789012", book.slots[0].phone1);
@@ -133,16 +136,20 @@ TEST(DelFri, DuplicateNamesGoLastFirst) {
   EXPECT_THAT(find(book, "dup"), HasSubstr("second"));
   std::string out = del(book, "dup\n");
   EXPECT_EQ((Names{"a", "dup", "b"}), book.names());
-  EXPECT_EQ(std::string(kAskDeleteName) + "\n" + std::string(kContact) + "dup" + std::string(kDeleted) + "\n", out);
+  EXPECT_EQ(std::string(kAskDeleteName) + "\n" + std::string(kContact) + "dup" +
+                std::string(kDeleted) + "\n",
+            out);
   EXPECT_THAT(find(book, "dup"), HasSubstr("first"));
 }
 
 TEST(DelFri, NobodyOfThatNameLeavesTheTable) {
-  const char* inputs[] = {"zz", "ab", "abcdefghij", "abcdefghijklmnopqrstuvwxyz"};
+  const char* inputs[] = {"zz", "ab", "abcdefghij",
+                          "abcdefghijklmnopqrstuvwxyz"};
   for (const char* input : inputs) {
     Book book({"abc", "abcdefghi"});
     std::string out = del(book, input);
-    EXPECT_EQ(std::string(kAskDeleteName) + "\n" + std::string(kNotFound) + "\n", out)
+    EXPECT_EQ(
+        std::string(kAskDeleteName) + "\n" + std::string(kNotFound) + "\n", out)
         << input;
     EXPECT_EQ((Names{"abc", "abcdefghi"}), book.names()) << input;
   }
@@ -151,13 +158,15 @@ TEST(DelFri, NobodyOfThatNameLeavesTheTable) {
 TEST(FindFri, NameLongerThanAnyFieldFindsNobody) {
   // The first nine bytes of the word are a stored name.
   Book book({"abcdefghi"});
-  EXPECT_EQ(std::string(kAskFindName) + "\n" + std::string(kNotFound) + "\n", find(book, "abcdefghiXYZ"));
+  EXPECT_EQ(std::string(kAskFindName) + "\n" + std::string(kNotFound) + "\n",
+            find(book, "abcdefghiXYZ"));
   EXPECT_THAT(find(book, "abcdefghi"), HasSubstr("abcdefghi\t\t"));
 }
 
 TEST(FindFri, EmptyTableFindsNobody) {
   Book book;
-  EXPECT_EQ(std::string(kAskFindName) + "\n" + std::string(kNotFound) + "\n", find(book, "a"));
+  EXPECT_EQ(std::string(kAskFindName) + "\n" + std::string(kNotFound) + "\n",
+            find(book, "a"));
 }
 
 TEST(Xiugaifri, KeepsNameAndPositionAndReplacesTheRest) {
@@ -167,10 +176,12 @@ TEST(Xiugaifri, KeepsNameAndPositionAndReplacesTheRest) {
   const friend_list& b = book.slots[1];
   EXPECT_EQ((Names{"town", "mail", "111", "222"}),
             (Names{b.hometown, b.email, b.phone1, b.phone2}));
-  EXPECT_EQ(std::string(kAskChangeName) + "\n" + std::string(kAskChangedContact) + std::string(kPromptName) +
-                "b\n" + std::string(kPromptHometown) + std::string(kPromptEmail) +
-                std::string(kPromptPhone1) + std::string(kPromptPhone2) +
-                std::string(kContact) + "b" + std::string(kChanged) + "\n",
+  EXPECT_EQ(std::string(kAskChangeName) + "\n" +
+                std::string(kAskChangedContact) + std::string(kPromptName) +
+                "b\n" + std::string(kPromptHometown) +
+                std::string(kPromptEmail) + std::string(kPromptPhone1) +
+                std::string(kPromptPhone2) + std::string(kContact) + "b" +
+                std::string(kChanged) + "\n",
             out);
 }
 
@@ -192,7 +203,8 @@ TEST(Xiugaifri, TooLongFieldIsAskedAgain) {
 
 TEST(Xiugaifri, NobodyOfThatName) {
   Book book({"a"});
-  EXPECT_EQ(std::string(kAskChangeName) + "\n" + std::string(kNotFound) + "\n", change(book, "b t m 1 2"));
+  EXPECT_EQ(std::string(kAskChangeName) + "\n" + std::string(kNotFound) + "\n",
+            change(book, "b t m 1 2"));
   EXPECT_STREQ("home", book.slots[0].hometown);
 }
 

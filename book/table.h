@@ -27,7 +27,7 @@ static_assert(sizeof(friend_list) == 56, "the five fields lie back to back");
 
 // Longest text a field of `N` bytes holds: one byte goes to the terminator.
 template <size_t N>
-constexpr size_t longestText(const char (&)[N]) {
+constexpr size_t longestText(const char (&/*field*/)[N]) {
   return N - 1;
 }
 

@@ -15,8 +15,8 @@ TEST(FindIndex, MatchesWholeNamesByteForByteAndTheLastWins) {
     int want;
   };
   const Case cases[] = {
-      {"wang", 0},  {"Wang", 2},  {"WANG", -1}, {"wan", -1},
-      {"wangw", -1}, {"li", 3},   {"", -1},     {"\xd5\xc5\xc8\xfd", 4},
+      {"wang", 0},      {"Wang", 2}, {"WANG", -1}, {"wan", -1},
+      {"wangw", -1},    {"li", 3},   {"", -1},     {"\xd5\xc5\xc8\xfd", 4},
       {"\xd5\xc5", -1},
   };
   for (const Case& c : cases) {
@@ -52,7 +52,8 @@ TEST(RemoveContact, MovesWholeRecords) {
   Book book({"a", "b"});
   book.slots[1] = makeContact("b", "123456789012");
   removeContact(book.slots, &book.count, 0);
-  EXPECT_EQ(0, std::memcmp(&book.slots[0], &book.slots[1], sizeof(friend_list)));
+  EXPECT_EQ(0,
+            std::memcmp(&book.slots[0], &book.slots[1], sizeof(friend_list)));
   EXPECT_EQ(1, book.count);
 }
 
@@ -65,12 +66,14 @@ TEST(RemoveContact, OnlyContactLeavesAnEmptyTable) {
 TEST(ShowAll, PrintsFullFieldsWithTabsBetween) {
   Book book({"\xd5\xc5\xc8\xfd", "li"});
   copyField(book.slots[1].phone2, "123456789012");
-  std::string out = dialogue("", [&](Console& console) {
-    showall(book.slots, &book.count, console);
-  });
-  std::string header = "\xd0\xd5\xc3\xfb\t\t\xbc\xae\xb9\xe1\t\t\xb5\xe7\xd7\xd3"
-                       "\xd3\xca\xcf\xe4\t\t\xb5\xe7\xbb\xb0" "1\t\t"
-                       "\xb5\xe7\xbb\xb0" "2\n";
+  std::string out = dialogue(
+      "", [&](Console& console) { showall(book.slots, &book.count, console); });
+  std::string header =
+      "\xd0\xd5\xc3\xfb\t\t\xbc\xae\xb9\xe1\t\t\xb5\xe7\xd7\xd3"
+      "\xd3\xca\xcf\xe4\t\t\xb5\xe7\xbb\xb0"
+      "1\t\t"
+      "\xb5\xe7\xbb\xb0"
+      "2\n";
   EXPECT_EQ(header +
                 "\xd5\xc5\xc8\xfd\t\thome\t\ta@b\t\t123\t\t456\n"
                 "li\t\thome\t\ta@b\t\t123\t\t123456789012\n"
@@ -80,19 +83,18 @@ TEST(ShowAll, PrintsFullFieldsWithTabsBetween) {
 
 TEST(ShowAll, EmptyTableHasNoHeader) {
   Book book;
-  std::string out = dialogue("", [&](Console& console) {
-    showall(book.slots, &book.count, console);
-  });
-  EXPECT_EQ("\xce\xde\xc8\xce\xba\xce\xc1\xaa\xcf\xb5\xc8\xcb\xd0\xc5\xcf\xa2"
-            "\xa3\xa1\n\n",
-            out);
+  std::string out = dialogue(
+      "", [&](Console& console) { showall(book.slots, &book.count, console); });
+  EXPECT_EQ(
+      "\xce\xde\xc8\xce\xba\xce\xc1\xaa\xcf\xb5\xc8\xcb\xd0\xc5\xcf\xa2"
+      "\xa3\xa1\n\n",
+      out);
 }
 
 TEST(ShowOne, NotFoundHasNoHeader) {
   Book book({"a"});
-  std::string out = dialogue("", [&](Console& console) {
-    showone(book.slots, -1, console);
-  });
+  std::string out =
+      dialogue("", [&](Console& console) { showone(book.slots, -1, console); });
   EXPECT_EQ("\xb2\xe9\xce\xde\xb4\xcb\xc8\xcb\xa3\xa1\n\n", out);
 }
 

@@ -52,7 +52,8 @@ bool readWord(Console& console, Word* word) {
   int c = firstAfterSeparators(console);
   if (c == Console::kEnd) return false;
   for (;;) {
-    if (word->length < Word::kKept) word->kept[word->length] = static_cast<char>(c);
+    if (word->length < Word::kKept)
+      word->kept[word->length] = static_cast<char>(c);
     ++word->length;
     c = console.peek();
     if (c == Console::kEnd || isSeparator(c)) return true;

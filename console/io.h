@@ -33,8 +33,11 @@ class Console {
  public:
   // get() and peek() give a byte as 0..255, or kEnd.
   static constexpr int kEnd = -1;
-  static constexpr size_t kBufferSize = 64 * 1024;
+  static constexpr size_t kBufferSize = size_t{64} * 1024;
 
+  // The buffers are left unset: bytes are read only after they are written,
+  // and clearing 128 KiB would cost every run's start its time and memory.
+  // cppcheck-suppress uninitMemberVar
   Console(Source& source, Sink& sink) : source_(source), sink_(sink) {}
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
@@ -71,7 +74,7 @@ class Console {
 
   // True once a read found the end of input where it needed a byte. The
   // dialogue stops there.
-  bool ended() const { return ended_; }
+  [[nodiscard]] bool ended() const { return ended_; }
 
  private:
   void writeSlow(std::string_view text);
@@ -104,11 +107,13 @@ struct Word {
 
   // The word, zero-terminated; for a word longer than kKept, its first kKept
   // bytes only, so check fits() before using it as a whole.
-  const char* text() const { return kept; }
-  std::string_view view() const {
+  [[nodiscard]] const char* text() const { return kept; }
+  [[nodiscard]] std::string_view view() const {
     return {kept, length < kKept ? length : kKept};
   }
-  bool fits(size_t maxLength) const { return length <= maxLength; }
+  [[nodiscard]] bool fits(size_t maxLength) const {
+    return length <= maxLength;
+  }
 
   char kept[kKept + 1] = {};
   size_t length = 0;

@@ -31,8 +31,9 @@ Words readAllWords(std::string_view input) {
 }
 
 TEST(ReadWord, SplitsOnEverySeparator) {
-  Words got = readAllWords(" \t\r\nwang\v\fli\r\n\r\nzhang zhao"
-                           "\n\xd5\xc5\xc8\xfd");
+  Words got = readAllWords(
+      " \t\r\nwang\v\fli\r\n\r\nzhang zhao"
+      "\n\xd5\xc5\xc8\xfd");
   EXPECT_EQ((std::vector<std::string>{"wang", "li", "zhang", "zhao",
                                       "\xd5\xc5\xc8\xfd"}),
             got.words);
@@ -159,8 +160,9 @@ TEST(Console, OutputLargerThanTheBufferArrivesInOrder) {
   {
     Console console(source, sink);
     std::string big(Console::kBufferSize + 10, 'b');
-    for (std::string_view piece : {std::string_view("head"),
-                                   std::string_view(big), std::string_view("tail")}) {
+    for (std::string_view piece :
+         {std::string_view("head"), std::string_view(big),
+          std::string_view("tail")}) {
       console.write(piece);
       expected += piece;
     }
@@ -170,7 +172,8 @@ TEST(Console, OutputLargerThanTheBufferArrivesInOrder) {
     }
   }  // the destructor flushes the rest
   EXPECT_EQ(expected, sink.text);
-  EXPECT_LE(sink.writes, static_cast<int>(expected.size() / Console::kBufferSize) + 2);
+  EXPECT_LE(sink.writes,
+            static_cast<int>(expected.size() / Console::kBufferSize) + 2);
 }
 
 TEST(Console, EndedIsStickyAndOnlyForAGet) {

@@ -9,6 +9,6 @@
 #include <string_view>
 
 #define ADDRBOOK_TEXT(id, readable, bytes) extern const std::string_view id;
-#include "console/texts_shared.inc"
 #include "console/texts_main.inc"
+#include "console/texts_shared.inc"
 #undef ADDRBOOK_TEXT

@@ -1,9 +1,10 @@
 # Runs PROGRAM with INPUT as its standard input and checks that it prints
 # EXPECTED byte for byte and exits with status 0. What it printed stays in
-# ACTUAL for a look (cmp -l ACTUAL EXPECTED, or iconv -f GBK).
-execute_process(COMMAND ${PROGRAM}
+# ACTUAL for a look (cmp -l ACTUAL EXPECTED, or iconv -f GBK). LAUNCHER, if
+# set, runs the program (valgrind, say) and must exit 0 too.
+execute_process(COMMAND ${LAUNCHER} ${PROGRAM}
   INPUT_FILE ${INPUT} OUTPUT_FILE ${ACTUAL}
-  RESULT_VARIABLE status TIMEOUT 20)
+  RESULT_VARIABLE status TIMEOUT 120)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "${PROGRAM} < ${INPUT}: exit status ${status}, want 0")
 endif()

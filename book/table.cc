@@ -6,20 +6,35 @@
 
 namespace {
 
-constexpr std::string_view kColumnGap = "\t\t";
+// A row is at most the five fields' widths, four gaps and the line feed.
+constexpr size_t kRowRoom = sizeof(friend_list) + 4 * 2 + 1;
 
-// Copies the row together from its fields, with no formatting.
+// Appends a field's text at `at`. The whole field is copied, a fixed size the
+// compiler turns into a few moves, and only its text is kept: what follows
+// overwrites the rest.
+template <size_t N>
+char* putField(char* at, const char (&field)[N]) {
+  std::memcpy(at, field, N);
+  return at + fieldLength(field);
+}
+
+char* putGap(char* at) {
+  at[0] = '\t';
+  at[1] = '\t';
+  return at + 2;
+}
+
+// The listing's hot path: the row is put together from its fields, with no
+// formatting, straight in the output buffer.
 void printRow(const friend_list& contact, Console& console) {
-  console.write(fieldText(contact.name));
-  console.write(kColumnGap);
-  console.write(fieldText(contact.hometown));
-  console.write(kColumnGap);
-  console.write(fieldText(contact.email));
-  console.write(kColumnGap);
-  console.write(fieldText(contact.phone1));
-  console.write(kColumnGap);
-  console.write(fieldText(contact.phone2));
-  console.write("\n");
+  static_assert(kRowRoom <= Console::kClaimMax, "a row fits a claim");
+  char* at = putField(console.claim(), contact.name);
+  at = putField(putGap(at), contact.hometown);
+  at = putField(putGap(at), contact.email);
+  at = putField(putGap(at), contact.phone1);
+  at = putField(putGap(at), contact.phone2);
+  *at++ = '\n';
+  console.commit(at);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "console/io.h"
 
 #include <climits>
+#include <cstring>
 
 void Console::flush() {
   if (outLength_ == 0) return;
@@ -9,7 +10,13 @@ void Console::flush() {
 }
 
 void Console::writeSlow(std::string_view text) {
+  // Fill the buffer to the brim first, so that every write but the ones
+  // before a wait for input hands over a whole buffer.
+  size_t room = kBufferSize - outLength_;
+  text.copy(out_ + outLength_, room);
+  outLength_ = kBufferSize;
   flush();
+  text.remove_prefix(room);
   if (text.size() >= kBufferSize) {
     sink_.write(text.data(), text.size());
     return;
@@ -18,11 +25,17 @@ void Console::writeSlow(std::string_view text) {
   outLength_ = text.size();
 }
 
+void Console::spill() {
+  sink_.write(out_, kBufferSize);
+  outLength_ -= kBufferSize;
+  std::memmove(out_, out_ + kBufferSize, outLength_);
+}
+
 bool Console::fill() {
   if (sourceDone_) return false;
   flush();
   inPosition_ = 0;
-  inLength_ = source_.read(in_, kBufferSize);
+  inLength_ = source_.read(in_, kInputSize);
   sourceDone_ = inLength_ == 0;
   return !sourceDone_;
 }

@@ -12,28 +12,42 @@
 #include <optional>
 #include <string_view>
 
-// Where input comes from.
+// Where input comes from. Never owned through this base, so its destructor
+// is protected and not virtual.
 class Source {
  public:
-  virtual ~Source() = default;
   // Reads at most `size` bytes into `data`, waiting until at least one is
   // there. Returns how many it read; 0 means input has ended for good.
   virtual size_t read(char* data, size_t size) = 0;
+
+ protected:
+  Source() = default;
+  Source(const Source&) = default;
+  Source& operator=(const Source&) = default;
+  ~Source() = default;
 };
 
-// Where output goes.
+// Where output goes. Like Source, never owned through this base.
 class Sink {
  public:
-  virtual ~Sink() = default;
   // Takes all `size` bytes of `data`, or as many as the far end accepts.
   virtual void write(const char* data, size_t size) = 0;
+
+ protected:
+  Sink() = default;
+  Sink(const Sink&) = default;
+  Sink& operator=(const Sink&) = default;
+  ~Sink() = default;
 };
 
 class Console {
  public:
   // get() and peek() give a byte as 0..255, or kEnd.
   static constexpr int kEnd = -1;
+  // Output goes in 64 KiB writes. Input comes in reads of up to 16 KiB: a
+  // person's line is far shorter, and a script's reads stay few.
   static constexpr size_t kBufferSize = size_t{64} * 1024;
+  static constexpr size_t kInputSize = size_t{16} * 1024;
 
   // The buffers are left unset: bytes are read only after they are written,
   // and clearing 128 KiB would cost every run's start its time and memory.
@@ -50,6 +64,16 @@ class Console {
     }
     text.copy(out_ + outLength_, text.size());
     outLength_ += text.size();
+  }
+
+  // Room for up to kClaimMax bytes at the end of the output, for text put
+  // together in place; commit() then keeps what was put there. There is
+  // always room: the buffer has kClaimMax spare bytes past its size.
+  static constexpr size_t kClaimMax = 128;
+  char* claim() { return out_ + outLength_; }
+  void commit(const char* end) {
+    outLength_ = static_cast<size_t>(end - out_);
+    if (outLength_ >= kBufferSize) spill();
   }
 
   // Hands everything written so far to the sink.
@@ -78,6 +102,8 @@ class Console {
 
  private:
   void writeSlow(std::string_view text);
+  // Hands over a whole buffer and keeps what was claimed past it.
+  void spill();
   // Flushes output, then waits for more input. False at end of input.
   bool fill();
 
@@ -88,8 +114,8 @@ class Console {
   bool sourceDone_ = false;
   bool ended_ = false;
   size_t outLength_ = 0;
-  char in_[kBufferSize];
-  char out_[kBufferSize];
+  char in_[kInputSize];
+  char out_[kBufferSize + kClaimMax];
 };
 
 // Space, tab, line feed, vertical tab, form feed and carriage return separate

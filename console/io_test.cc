@@ -172,8 +172,9 @@ TEST(Console, OutputLargerThanTheBufferArrivesInOrder) {
     }
   }  // the destructor flushes the rest
   EXPECT_EQ(expected, sink.text);
-  EXPECT_LE(sink.writes,
-            static_cast<int>(expected.size() / Console::kBufferSize) + 2);
+  // Whole buffers only, and the rest at the end.
+  EXPECT_EQ(static_cast<int>(expected.size() / Console::kBufferSize) + 1,
+            sink.writes);
 }
 
 TEST(Console, EndedIsStickyAndOnlyForAGet) {

@@ -162,13 +162,21 @@ def main():
                 sys.exit("the session's output differs from the model")
         print("session output checked against the model")
 
+    # Each program and its reference run on the same cores, and stay there:
+    # one core for a lone process, two for a pipe's two ends.
+    cores = sorted(os.sched_getaffinity(0))
+    one_core, two_cores = {cores[-1]}, set(cores[-2:])
+
     null_ours, null_cat, pipe_ours, pipe_cat, long_rss = [], [], [], [], []
     for _ in range(args.runs):
+        os.sched_setaffinity(0, one_core)
         null_ours.append(run_to_null([program], typed_path))
         null_cat.append(run_to_null([cat, expected_path], quit_path))
         long_rss.append(peak_rss(helper, [program], typed_path))
+        os.sched_setaffinity(0, two_cores)
         pipe_ours.append(run_to_pipe([program], typed_path))
         pipe_cat.append(run_to_pipe([cat, expected_path], quit_path))
+    os.sched_setaffinity(0, one_core)
 
     start_ours, start_min, rss_ours, rss_min = [], [], [], []
     for _ in range(args.starts):

@@ -45,14 +45,16 @@ namespace detail {
 // Index of the lowest zero byte of `word`, or 8 when it has none. The
 // classic test below sets the top bit of every zero byte, and may set it in
 // bytes above the first zero but never below it, so the lowest bit is exact;
-// the multiplication moves that bit's byte number into the top byte.
+// the multiplication moves that bit's byte number into the top byte. No
+// branch: field lengths vary row by row, and a mispredicted branch costs more
+// than the whole sum.
 inline size_t firstZeroByte(uint64_t word) {
   constexpr uint64_t kOnes = 0x0101010101010101;
   constexpr uint64_t kTops = 0x8080808080808080;
   uint64_t zeros = (word - kOnes) & ~word & kTops;
-  if (zeros == 0) return 8;
   uint64_t lowest = zeros & (~zeros + 1);
-  return static_cast<size_t>(((lowest >> 7) * 0x0001020304050607) >> 56);
+  auto index = static_cast<size_t>(((lowest >> 7) * 0x0001020304050607) >> 56);
+  return zeros == 0 ? 8 : index;
 }
 
 // The 8 bytes at `p` as a little-endian number, whatever the machine's byte
@@ -74,8 +76,9 @@ template <size_t N>
 size_t fieldLength(const char (&field)[N]) {
   static_assert(N >= 8 && N <= 16, "two 8-byte words cover the field");
   size_t inHead = detail::firstZeroByte(detail::loadLittleEndian(field));
-  if (inHead < 8) return inHead;
-  return N - 8 + detail::firstZeroByte(detail::loadLittleEndian(field + N - 8));
+  size_t inTail =
+      N - 8 + detail::firstZeroByte(detail::loadLittleEndian(field + N - 8));
+  return inHead < 8 ? inHead : inTail;
 }
 
 // The text of a field, up to its terminator.

@@ -177,6 +177,25 @@ TEST(Console, OutputLargerThanTheBufferArrivesInOrder) {
             sink.writes);
 }
 
+TEST(Console, ClaimedTextCrossingTheBufferEndStaysWhole) {
+  MemorySource source("");
+  MemorySink sink;
+  std::string expected;
+  {
+    Console console(source, sink);
+    for (int i = 0; i < 3000; ++i) {
+      std::string piece = std::to_string(i) + std::string(i % 60, 'x') + "\n";
+      char* at = console.claim();
+      piece.copy(at, piece.size());
+      console.commit(at + piece.size());
+      expected += piece;
+    }
+  }
+  EXPECT_EQ(expected, sink.text);
+  EXPECT_EQ(static_cast<int>(expected.size() / Console::kBufferSize) + 1,
+            sink.writes);
+}
+
 TEST(Console, EndedIsStickyAndOnlyForAGet) {
   MemorySource source("x");
   MemorySink sink;

@@ -6,8 +6,10 @@
 
 namespace {
 
-// A row is at most the five fields' widths, four gaps and the line feed.
-constexpr size_t kRowRoom = sizeof(friend_list) + 4 * 2 + 1;
+// A row is at most the five fields' widths, four two-tab gaps and the line
+// feed.
+constexpr size_t kGapCount = 4;
+constexpr size_t kRowRoom = sizeof(friend_list) + kGapCount * 2 + 1;
 
 // Appends a field's text at `at`. The whole field is copied, a fixed size the
 // compiler turns into a few moves, and only its text is kept: what follows

@@ -6,9 +6,23 @@
 
 namespace {
 
-// Prompts for a field and reads a word into it, asking again, with
-// `tooLong` first, while the word does not fit. A word is never cut: it is
-// stored whole or not at all. False at end of input, with the field as it was.
+// Says why `word` was refused for the field that `prompt` asks for: too long,
+// with `tooLong`, or with no GBK form, after the field's label, which is its
+// prompt without the colon.
+void refuse(const Word& word, std::string_view prompt, std::string_view tooLong,
+            Console& console) {
+  if (word.problem == Word::Problem::kNone) {
+    console.write(tooLong);
+    return;
+  }
+  assert(prompt.size() > kColon.size());
+  console.write(prompt.substr(0, prompt.size() - kColon.size()));
+  console.write(word.problem == Word::Problem::kNotUtf8 ? kNotUtf8 : kNotGbk);
+}
+
+// Prompts for a field and reads a word into it, asking again while the word
+// does not fit. A word is never cut: it is stored whole or not at all. False
+// at end of input, with the field as it was.
 template <size_t N>
 bool readField(std::string_view prompt, std::string_view tooLong,
                char (&field)[N], Console& console) {
@@ -18,7 +32,7 @@ bool readField(std::string_view prompt, std::string_view tooLong,
     console.write(prompt);
     if (!readWord(console, &word)) return false;
     if (word.fits(longestText(field))) break;
-    console.write(tooLong);
+    refuse(word, prompt, tooLong, console);
   }
   copyField(field, word.view());
   return true;
@@ -34,8 +48,8 @@ bool readDetails(friend_list& contact, Console& console) {
 }
 
 // Prompts with `ask`, reads the name sought and looks it up. A word longer
-// than any name was kept only in part and can be nobody's. False at end of
-// input.
+// than any name was kept only in part and can be nobody's, nor can one with
+// no GBK form. False at end of input.
 bool askPosition(std::string_view ask, const friend_list* book,
                  const int* count, Word* name, int* position,
                  Console& console) {

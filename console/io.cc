@@ -3,6 +3,8 @@
 #include <climits>
 #include <cstring>
 
+#include "console/encoding.h"
+
 void Console::flush() {
   if (outLength_ == 0) return;
   sink_.write(out_, outLength_);
@@ -61,17 +63,19 @@ bool isDigit(int c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
 bool readWord(Console& console, Word* word) {
-  *word = Word();
   int c = firstAfterSeparators(console);
   if (c == Console::kEnd) return false;
+  char typed[kTypedKept];
+  size_t length = 0;
   for (;;) {
-    if (word->length < Word::kKept)
-      word->kept[word->length] = static_cast<char>(c);
-    ++word->length;
+    if (length < kTypedKept) typed[length] = static_cast<char>(c);
+    ++length;
     c = console.peek();
-    if (c == Console::kEnd || isSeparator(c)) return true;
+    if (c == Console::kEnd || isSeparator(c)) break;
     console.get();
   }
+  decodeWord({typed, length < kTypedKept ? length : kTypedKept}, length, word);
+  return true;
 }
 
 std::optional<int> readNumber(Console& console) {

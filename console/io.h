@@ -125,11 +125,16 @@ inline bool isSeparator(int c) {
   return c == ' ' || (c >= '\t' && c <= '\r') || c == '\0';
 }
 
-// One word as typed: its first bytes, enough for the widest field, and its
-// whole length. A longer word is taken whole but kept only in part, so that it
-// is known to be too long without being stored anywhere.
+// One word as typed, as the GBK bytes that are stored and compared: its first
+// bytes, enough for the widest field, and its whole length. A longer word is
+// taken whole but kept only in part, so that it is known to be too long
+// without being stored anywhere.
 struct Word {
   static constexpr size_t kKept = 12;
+
+  // Why a word has no GBK form. Only a console that does not speak GBK, whose
+  // words are converted as they are read, can refuse one.
+  enum class Problem { kNone, kNotUtf8, kNotGbk };
 
   // The word, zero-terminated; for a word longer than kKept, its first kKept
   // bytes only, so check fits() before using it as a whole.
@@ -137,16 +142,19 @@ struct Word {
   [[nodiscard]] std::string_view view() const {
     return {kept, length < kKept ? length : kKept};
   }
+  // True for a word with a GBK form of at most `maxLength` bytes.
   [[nodiscard]] bool fits(size_t maxLength) const {
-    return length <= maxLength;
+    return problem == Problem::kNone && length <= maxLength;
   }
 
   char kept[kKept + 1] = {};
   size_t length = 0;
+  Problem problem = Problem::kNone;
 };
 
 // Skips separators, then takes every byte up to the next separator, leaving
-// that one unread. Returns false, with the console ended(), when input ends
+// that one unread, and makes a Word of them in the console's encoding
+// (encoding.h). Returns false, with the console ended(), when input ends
 // before a word begins.
 bool readWord(Console& console, Word* word);
 

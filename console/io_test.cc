@@ -184,7 +184,8 @@ TEST(Console, ClaimedTextCrossingTheBufferEndStaysWhole) {
   {
     Console console(source, sink);
     for (int i = 0; i < 3000; ++i) {
-      std::string piece = std::to_string(i) + std::string(i % 60, 'x') + "\n";
+      std::string piece = std::to_string(i) +
+                          std::string(static_cast<size_t>(i % 60), 'x') + "\n";
       char* at = console.claim();
       piece.copy(at, piece.size());
       console.commit(at + piece.size());

@@ -1,7 +1,19 @@
 # Runs PROGRAM with INPUT as its standard input and checks that it prints
 # EXPECTED byte for byte and exits with status 0. What it printed stays in
 # ACTUAL for a look (cmp -l ACTUAL EXPECTED, or iconv -f GBK). LAUNCHER, if
-# set, runs the program (valgrind, say) and must exit 0 too.
+# set, runs the program (valgrind, say) and must exit 0 too. With ICONV set,
+# the program is one for a UTF-8 console: INPUT and EXPECTED are turned from
+# GBK into UTF-8 first, beside ACTUAL.
+if(ICONV)
+  foreach(file INPUT EXPECTED)
+    execute_process(COMMAND ${ICONV} -f GBK -t UTF-8 ${${file}}
+      OUTPUT_FILE ${ACTUAL}.${file}.utf8 RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR "cannot turn ${${file}} into UTF-8")
+    endif()
+    set(${file} ${ACTUAL}.${file}.utf8)
+  endforeach()
+endif()
 execute_process(COMMAND ${LAUNCHER} ${PROGRAM}
   INPUT_FILE ${INPUT} OUTPUT_FILE ${ACTUAL}
   RESULT_VARIABLE status TIMEOUT 120)

@@ -1,0 +1,14 @@
+// A console that speaks GBK: words are stored as typed and output goes out
+// unchanged.
+#include "console/encoding.h"
+
+void decodeWord(std::string_view typed, size_t typedLength, Word* word) {
+  *word = Word();
+  typed.copy(word->kept, Word::kKept);
+  word->length = typedLength;
+}
+
+class EncodedOutput::Converter {};
+
+EncodedOutput::EncodedOutput(Sink& out) : sink_(out) {}
+EncodedOutput::~EncodedOutput() = default;

@@ -1,0 +1,138 @@
+// A console that speaks UTF-8. The program goes on storing, comparing and
+// measuring GBK: each typed word is converted to GBK as it is read, and all
+// output, texts and stored fields alike, is converted to UTF-8 as it is
+// written. Both go through the C library's iconv.
+#include <iconv.h>
+
+#include <cerrno>
+
+#include "console/encoding.h"
+
+namespace {
+
+// One direction of conversion through iconv.
+class Iconv {
+ public:
+  Iconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+  Iconv(const Iconv&) = delete;
+  Iconv& operator=(const Iconv&) = delete;
+  ~Iconv() {
+    if (ok()) iconv_close(cd_);
+  }
+
+  // iconv_open's documented failure is the value (iconv_t)-1.
+  [[nodiscard]] bool ok() const {
+    return cd_ !=
+           reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr)
+  }
+
+  // Converts what it can of [*in, *in + *inLeft) into [*out, *out +
+  // *outLeft), moving both along; errno says why it stopped short.
+  bool convert(const char** in, size_t* inLeft, char** out, size_t* outLeft) {
+    // iconv takes char** for its input, though it never writes through it.
+    char** input = const_cast<char**>(in);
+    return iconv(cd_, input, inLeft, out, outLeft) != static_cast<size_t>(-1);
+  }
+
+  // Forgets any state left by a conversion that stopped short.
+  void reset() { iconv(cd_, nullptr, nullptr, nullptr, nullptr); }
+
+ private:
+  iconv_t cd_;
+};
+
+// Typed words convert one at a time through a converter opened once.
+Iconv& toGbk() {
+  static Iconv converter("GBK", "UTF-8");
+  return converter;
+}
+
+// Valid UTF-8 is what converts to UTF-32 without a fault.
+bool isUtf8(std::string_view typed) {
+  static Iconv converter("UTF-32LE", "UTF-8");
+  char wide[4 * kTypedKept];
+  const char* in = typed.data();
+  size_t inLeft = typed.size();
+  char* out = wide;
+  size_t outLeft = sizeof wide;
+  bool ok = converter.ok() && converter.convert(&in, &inLeft, &out, &outLeft);
+  converter.reset();
+  return ok;
+}
+
+}  // namespace
+
+// Converts GBK output to UTF-8 on its way to the console. A character that a
+// buffer boundary splits waits for its second byte; a byte that is no GBK at
+// all (none of the program's texts or stored fields has one) shows as '?'.
+class EncodedOutput::Converter final : public Sink {
+ public:
+  explicit Converter(Sink& out) : out_(out), toUtf8_("UTF-8", "GBK") {}
+
+  void write(const char* data, size_t size) override {
+    if (waiting_ != 0 && size > 0) {
+      const char pair[2] = {waiting_, data[0]};
+      waiting_ = 0;
+      convert(pair, 2);
+      ++data;
+      --size;
+    }
+    convert(data, size);
+  }
+
+ private:
+  void convert(const char* data, size_t size) {
+    if (!toUtf8_.ok()) {  // a C library with no GBK: show the bytes as they are
+      out_.write(data, size);
+      return;
+    }
+    while (size > 0) {
+      char utf8[4096];
+      char* out = utf8;
+      size_t outLeft = sizeof utf8;
+      bool done = toUtf8_.convert(&data, &size, &out, &outLeft);
+      int why = errno;
+      out_.write(utf8, sizeof utf8 - outLeft);
+      if (done || why == E2BIG) continue;
+      if (why == EINVAL && size == 1) {  // the first byte of a split character
+        waiting_ = *data;
+        return;
+      }
+      out_.write("?", 1);
+      ++data;
+      --size;
+      toUtf8_.reset();
+    }
+  }
+
+  Sink& out_;
+  Iconv toUtf8_;
+  char waiting_ = 0;
+};
+
+EncodedOutput::EncodedOutput(Sink& out)
+    : converter_(std::make_unique<Converter>(out)), sink_(*converter_) {}
+EncodedOutput::~EncodedOutput() = default;
+
+void decodeWord(std::string_view typed, size_t typedLength, Word* word) {
+  *word = Word();
+  if (typedLength > typed.size()) {  // too long whatever it holds: keep none
+    word->length = typedLength;
+    return;
+  }
+  char gbk[2 * kTypedKept];
+  const char* in = typed.data();
+  size_t inLeft = typed.size();
+  char* out = gbk;
+  size_t outLeft = sizeof gbk;
+  Iconv& converter = toGbk();
+  if (!converter.ok() || !converter.convert(&in, &inLeft, &out, &outLeft)) {
+    converter.reset();
+    word->problem =
+        isUtf8(typed) ? Word::Problem::kNotGbk : Word::Problem::kNotUtf8;
+    return;
+  }
+  std::string_view converted(gbk, sizeof gbk - outLeft);
+  converted.copy(word->kept, Word::kKept);
+  word->length = converted.size();
+}

@@ -1,0 +1,129 @@
+// The UTF-8 console: words converted to GBK as they are read, refused when
+// they have no GBK form, and GBK output converted to UTF-8.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "book/commands.h"
+#include "book/testing.h"
+#include "console/encoding.h"
+#include "console/texts.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+
+struct Decoded {
+  std::string gbk;
+  size_t length;
+  Word::Problem problem;
+};
+
+Decoded decode(std::string_view typed) {
+  MemorySource source(typed);
+  MemorySink sink;
+  Console console(source, sink);
+  Word word;
+  EXPECT_TRUE(readWord(console, &word)) << typed;
+  return {std::string(word.view()), word.length, word.problem};
+}
+
+TEST(DecodeWord, StoresTheGbkFormAndRefusesWhatHasNone) {
+  using P = Word::Problem;
+  struct Case {
+    const char* label;
+    std::string typed;
+    std::string gbk;
+    size_t length;
+    Word::Problem problem;
+  };
+  const Case cases[] = {
+      {"ascii", "wang", "wang", 4, P::kNone},
+      {"four characters and a letter", "张三李四x",
+       "\xd5\xc5\xc8\xfd\xc0\xee\xcb\xc4x", 9, P::kNone},
+      {"five characters are ten bytes", "张三李四王",
+       "\xd5\xc5\xc8\xfd\xc0\xee\xcb\xc4\xcd\xf5", 10, P::kNone},
+      {"full-width punctuation", "！", "\xa3\xa1", 2, P::kNone},
+      {"six characters", "一二三四五六",
+       "\xd2\xbb\xb6\xfe\xc8\xfd\xcb\xc4\xce\xe5\xc1\xf9", 12, P::kNone},
+      {"a stray byte", "ab\xff", "", 0, P::kNotUtf8},
+      {"a cut character", "\xe5\xbc", "", 0, P::kNotUtf8},
+      {"an overlong slash", "\xc0\xaf", "", 0, P::kNotUtf8},
+      {"GBK bytes", "\xd5\xc5\xc8\xfd", "", 0, P::kNotUtf8},
+      {"an emoji", "ok\xf0\x9f\x98\x80", "", 0, P::kNotGbk},
+      {"Korean", "\xed\x95\x9c", "", 0, P::kNotGbk},
+      {"too long to decode", std::string(40, 'x'), "", 40, P::kNone},
+  };
+  for (const Case& c : cases) {
+    Decoded got = decode(c.typed);
+    EXPECT_EQ(c.problem, got.problem) << c.label;
+    EXPECT_EQ(c.length, got.length) << c.label;
+    if (c.length <= Word::kKept) {
+      EXPECT_EQ(c.gbk, got.gbk) << c.label;
+    }
+  }
+}
+
+TEST(DecodeWord, RefusalsFollowOneAnother) {
+  // A failed conversion leaves nothing behind for the next word.
+  MemorySource source("\xe5\xbc \xf0\x9f\x98\x80 \xe5\xbc\xa0");
+  MemorySink sink;
+  Console console(source, sink);
+  Word word;
+  ASSERT_TRUE(readWord(console, &word));
+  EXPECT_EQ(Word::Problem::kNotUtf8, word.problem);
+  ASSERT_TRUE(readWord(console, &word));
+  EXPECT_EQ(Word::Problem::kNotGbk, word.problem);
+  ASSERT_TRUE(readWord(console, &word));
+  EXPECT_EQ("\xd5\xc5", word.view());  // 张
+}
+
+TEST(Getnewfri, WordWithNoGbkFormIsAskedAgainNamingTheField) {
+  Book book;
+  std::string out = dialogue(
+      "ok \xff home \xf0\x9f\x98\x80 mail 1 2",
+      [&](Console& console) { getnewfri(book.slots, &book.count, console); });
+  ASSERT_EQ(1, book.count);
+  EXPECT_STREQ("home", book.slots[0].hometown);
+  EXPECT_STREQ("mail", book.slots[0].email);
+  // 籍贯 and 电子邮箱, the fields' labels, in GBK.
+  EXPECT_THAT(out, HasSubstr("\xbc\xae\xb9\xe1" + std::string(kNotUtf8) +
+                             std::string(kPromptHometown)));
+  EXPECT_THAT(out, HasSubstr("\xb5\xe7\xd7\xd3\xd3\xca\xcf\xe4" +
+                             std::string(kNotGbk) + std::string(kPromptEmail)));
+}
+
+TEST(FindFri, WordWithNoGbkFormFindsNobody) {
+  Book book({"a"});
+  std::string out = dialogue("\xf0\x9f\x98\x80", [&](Console& console) {
+    findFri(book.slots, &book.count, console);
+  });
+  EXPECT_EQ(std::string(kAskFindName) + "\n" + std::string(kNotFound) + "\n",
+            out);
+}
+
+std::string throughUtf8Sink(std::string_view gbk, size_t chunk) {
+  MemorySink memory;
+  EncodedOutput output(memory);
+  Sink& sink = output.sink();
+  for (size_t at = 0; at < gbk.size(); at += chunk) {
+    sink.write(gbk.data() + at, std::min(chunk, gbk.size() - at));
+  }
+  return memory.text;
+}
+
+TEST(ConsoleSink, ConvertsGbkToUtf8EvenWhenWritesSplitACharacter) {
+  // 查无此人！ and a tab, in GBK.
+  const std::string gbk = "\xb2\xe9\xce\xde\xb4\xcb\xc8\xcb\xa3\xa1\t";
+  const size_t chunks[] = {1, 2, 3, 100};
+  for (size_t chunk : chunks) {
+    EXPECT_EQ("查无此人！\t", throughUtf8Sink(gbk, chunk)) << chunk;
+  }
+}
+
+TEST(ConsoleSink, ByteThatIsNoGbkShowsAsQuestionMark) {
+  EXPECT_EQ("a?b", throughUtf8Sink("a\xff"
+                                   "b",
+                                   100));
+}
+
+}  // namespace

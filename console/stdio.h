@@ -1,5 +1,6 @@
 // Standard input and output as the console's source and sink: the one place
-// that knows the operating system. stdio_posix.cc is the POSIX form.
+// that knows the operating system. stdio_posix.cc is the POSIX form,
+// stdio_windows.cc the Windows one; the build links one of them.
 #pragma once
 
 #include "console/io.h"

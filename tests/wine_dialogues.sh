@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Runs every transcript through the Windows programs under Wine, in a fresh
+# Wine prefix of its own, and compares what they print, with CRLF read as LF,
+# with the expected output. Every line must end in CRLF: the C runtime's text
+# mode writes a line feed as CRLF. Each transcript runs a second time typed
+# with CRLF line ends, as Enter gives them on Windows, and must print the
+# same: text mode reads CRLF as one line feed, so the pause still waits for
+# the user's Enter. Exits 77 (skipped) when Wine cannot start.
+# Usage: wine_dialogues.sh ADDRBOOK.EXE ADDRBOOK-EARLY.EXE DIALOGUE_DIR
+set -u
+main_exe=$1
+early_exe=$2
+dialogues=$3
+
+wine=$(command -v wine64 || command -v wine) ||
+  { echo "skipped: no Wine (Debian's wine64)"; exit 77; }
+export WINEDEBUG=-all
+WINEPREFIX=$(mktemp -d)
+export WINEPREFIX
+work=$(mktemp -d)
+# The raw outputs stay for a look when a transcript fails.
+trap 'wineserver -k >/dev/null 2>&1; rm -rf "$WINEPREFIX"; [ "${failed:-1}" = 0 ] && rm -rf "$work"' EXIT
+
+if ! printf '6\n' | timeout 300 "$wine" "$main_exe" >"$work/start.out" 2>"$work/start.err" ||
+   ! [ -s "$work/start.out" ]; then
+  echo "skipped: Wine cannot start the program here:"
+  tail -5 "$work/start.err"
+  exit 77
+fi
+
+passed=0
+failed=0
+# The same typed input with CRLF line ends, where it has none of its own.
+typedWithCrlf() {
+  if grep -q $'\r' "$1"; then cat "$1"; else perl -pe 's/\n/\r\n/' "$1"; fi
+}
+
+for typed in "$dialogues"/*.in; do
+  name=$(basename "$typed" .in)
+  crlfTyped=$work/$name.crlf.in
+  typedWithCrlf "$typed" >"$crlfTyped"
+  for run in main early main-crlf early-crlf; do
+    edition=${run%-crlf}
+    in=$typed
+    [ "$run" = "$edition" ] || in=$crlfTyped
+    exe=$main_exe expected=$dialogues/$name.out
+    if [ $edition = early ]; then exe=$early_exe expected=$dialogues/$name.early.out; fi
+    raw=$work/$name.$run.raw
+    if ! timeout 60 "$wine" "$exe" <"$in" >"$raw" 2>/dev/null; then
+      echo "FAIL $name ($run): exit status $?"
+      failed=$((failed + 1))
+      continue
+    fi
+    lines=$(tr -cd '\n' <"$raw" | wc -c)
+    crlf=$(grep -c $'\r$' "$raw")
+    if [ "$lines" != "$crlf" ]; then
+      echo "FAIL $name ($run): $((lines - crlf)) of $lines line ends are not CRLF"
+      failed=$((failed + 1))
+    elif ! sed 's/\r$//' "$raw" | cmp -s - "$expected"; then
+      echo "FAIL $name ($run): output differs from $expected (raw output in $raw)"
+      failed=$((failed + 1))
+    else
+      passed=$((passed + 1))
+    fi
+  done
+done
+echo "wine dialogues: $passed passed, $failed failed"
+[ $failed -eq 0 ]

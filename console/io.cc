@@ -14,12 +14,12 @@ void Console::flush() {
 void Console::writeSlow(std::string_view text) {
   // Fill the buffer to the brim first, so that every write but the ones
   // before a wait for input hands over a whole buffer.
-  size_t room = kBufferSize - outLength_;
+  size_t room = kOutputSize - outLength_;
   text.copy(out_ + outLength_, room);
-  outLength_ = kBufferSize;
+  outLength_ = kOutputSize;
   flush();
   text.remove_prefix(room);
-  if (text.size() >= kBufferSize) {
+  if (text.size() >= kOutputSize) {
     sink_.write(text.data(), text.size());
     return;
   }
@@ -28,9 +28,9 @@ void Console::writeSlow(std::string_view text) {
 }
 
 void Console::spill() {
-  sink_.write(out_, kBufferSize);
-  outLength_ -= kBufferSize;
-  std::memmove(out_, out_ + kBufferSize, outLength_);
+  sink_.write(out_, kOutputSize);
+  outLength_ -= kOutputSize;
+  std::memmove(out_, out_ + kOutputSize, outLength_);
 }
 
 bool Console::fill() {

@@ -46,11 +46,11 @@ class Console {
   static constexpr int kEnd = -1;
   // Output goes in 64 KiB writes. Input comes in reads of up to 16 KiB: a
   // person's line is far shorter, and a script's reads stay few.
-  static constexpr size_t kBufferSize = size_t{64} * 1024;
+  static constexpr size_t kOutputSize = size_t{64} * 1024;
   static constexpr size_t kInputSize = size_t{16} * 1024;
 
   // The buffers are left unset: bytes are read only after they are written,
-  // and clearing 128 KiB would cost every run's start its time and memory.
+  // and clearing them would cost every run's start its time and memory.
   // cppcheck-suppress uninitMemberVar
   Console(Source& source, Sink& sink) : source_(source), sink_(sink) {}
   Console(const Console&) = delete;
@@ -58,7 +58,7 @@ class Console {
   ~Console() { flush(); }
 
   void write(std::string_view text) {
-    if (text.size() > kBufferSize - outLength_) {
+    if (text.size() > kOutputSize - outLength_) {
       writeSlow(text);
       return;
     }
@@ -73,7 +73,7 @@ class Console {
   char* claim() { return out_ + outLength_; }
   void commit(const char* end) {
     outLength_ = static_cast<size_t>(end - out_);
-    if (outLength_ >= kBufferSize) spill();
+    if (outLength_ >= kOutputSize) spill();
   }
 
   // Hands everything written so far to the sink.
@@ -115,7 +115,7 @@ class Console {
   bool ended_ = false;
   size_t outLength_ = 0;
   char in_[kInputSize];
-  char out_[kBufferSize + kClaimMax];
+  char out_[kOutputSize + kClaimMax];
 };
 
 // Space, tab, line feed, vertical tab, form feed and carriage return separate

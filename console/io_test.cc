@@ -159,7 +159,7 @@ TEST(Console, OutputLargerThanTheBufferArrivesInOrder) {
   std::string expected;
   {
     Console console(source, sink);
-    std::string big(Console::kBufferSize + 10, 'b');
+    std::string big(Console::kOutputSize + 10, 'b');
     for (std::string_view piece :
          {std::string_view("head"), std::string_view(big),
           std::string_view("tail")}) {
@@ -173,7 +173,7 @@ TEST(Console, OutputLargerThanTheBufferArrivesInOrder) {
   }  // the destructor flushes the rest
   EXPECT_EQ(expected, sink.text);
   // Whole buffers only, and the rest at the end.
-  EXPECT_EQ(static_cast<int>(expected.size() / Console::kBufferSize) + 1,
+  EXPECT_EQ(static_cast<int>(expected.size() / Console::kOutputSize) + 1,
             sink.writes);
 }
 
@@ -193,7 +193,7 @@ TEST(Console, ClaimedTextCrossingTheBufferEndStaysWhole) {
     }
   }
   EXPECT_EQ(expected, sink.text);
-  EXPECT_EQ(static_cast<int>(expected.size() / Console::kBufferSize) + 1,
+  EXPECT_EQ(static_cast<int>(expected.size() / Console::kOutputSize) + 1,
             sink.writes);
 }
 

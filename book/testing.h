@@ -1,8 +1,10 @@
 // Small tables and a console over a string, for the book's tests.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "book/table.h"
 #include "console/memory_io.h"

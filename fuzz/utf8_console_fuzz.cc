@@ -27,33 +27,28 @@ void check(bool ok, const char* what) {
   }
 }
 
-// True when `text` converts from `from` with no fault.
-bool converts(std::string_view text, const char* from) {
-  static iconv_t toUtf32 = iconv_open("UTF-32LE", from);
+// True when `text` is valid in the encoding that `cd` converts from.
+bool valid(iconv_t cd, std::string_view text) {
   std::string in(text);
   std::string out(4 * in.size() + 4, '\0');
   char* inAt = in.data();
   size_t inLeft = in.size();
   char* outAt = out.data();
   size_t outLeft = out.size();
-  bool ok = iconv(toUtf32, &inAt, &inLeft, &outAt, &outLeft) !=
-            static_cast<size_t>(-1);
-  iconv(toUtf32, nullptr, nullptr, nullptr, nullptr);
+  bool ok =
+      iconv(cd, &inAt, &inLeft, &outAt, &outLeft) != static_cast<size_t>(-1);
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
   return ok;
 }
 
 bool isGbk(std::string_view text) {
-  static iconv_t fromGbk = iconv_open("UTF-8", "GBK");
-  std::string in(text);
-  std::string out(2 * in.size() + 2, '\0');
-  char* inAt = in.data();
-  size_t inLeft = in.size();
-  char* outAt = out.data();
-  size_t outLeft = out.size();
-  bool ok = iconv(fromGbk, &inAt, &inLeft, &outAt, &outLeft) !=
-            static_cast<size_t>(-1);
-  iconv(fromGbk, nullptr, nullptr, nullptr, nullptr);
-  return ok;
+  static iconv_t fromGbk = iconv_open("UTF-32LE", "GBK");
+  return valid(fromGbk, text);
+}
+
+bool isUtf8(std::string_view text) {
+  static iconv_t fromUtf8 = iconv_open("UTF-32LE", "UTF-8");
+  return valid(fromUtf8, text);
 }
 
 template <size_t N>
@@ -83,6 +78,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     checkField(book[i].phone1);
     checkField(book[i].phone2);
   }
-  check(converts(sink.text, "UTF-8"), "the output is not UTF-8");
+  check(isUtf8(sink.text), "the output is not UTF-8");
   return 0;
 }

@@ -62,14 +62,20 @@ bool isUtf8(std::string_view typed) {
 
 }  // namespace
 
-// Converts GBK output to UTF-8 on its way to the console. A character that a
-// buffer boundary splits waits for its second byte; a byte that is no GBK at
-// all (none of the program's texts or stored fields has one) shows as '?'.
+// Converts GBK output to UTF-8 on its way to the console, one write for each
+// write it is given: a GBK character of two bytes takes three in UTF-8, so a
+// whole console buffer fits. A character that a buffer boundary splits waits
+// for its second byte; a byte that is no GBK at all (none of the program's
+// texts or stored fields has one) shows as '?'.
 class EncodedOutput::Converter final : public Sink {
  public:
   explicit Converter(Sink& out) : out_(out), toUtf8_("UTF-8", "GBK") {}
 
   void write(const char* data, size_t size) override {
+    if (!toUtf8_.ok()) {  // a C library with no GBK: show the bytes as they are
+      out_.write(data, size);
+      return;
+    }
     if (waiting_ != 0 && size > 0) {
       const char pair[2] = {waiting_, data[0]};
       waiting_ = 0;
@@ -78,36 +84,45 @@ class EncodedOutput::Converter final : public Sink {
       --size;
     }
     convert(data, size);
+    pass();
   }
 
  private:
   void convert(const char* data, size_t size) {
-    if (!toUtf8_.ok()) {  // a C library with no GBK: show the bytes as they are
-      out_.write(data, size);
-      return;
-    }
     while (size > 0) {
-      char utf8[4096];
-      char* out = utf8;
-      size_t outLeft = sizeof utf8;
+      char* out = utf8_ + used_;
+      size_t outLeft = sizeof utf8_ - used_;
       bool done = toUtf8_.convert(&data, &size, &out, &outLeft);
       int why = errno;
-      out_.write(utf8, sizeof utf8 - outLeft);
-      if (done || why == E2BIG) continue;
-      if (why == EINVAL && size == 1) {  // the first byte of a split character
+      used_ = sizeof utf8_ - outLeft;
+      if (done) return;
+      if (why == E2BIG) {
+        pass();
+      } else if (why == EINVAL &&
+                 size == 1) {  // a split character's first byte
         waiting_ = *data;
         return;
+      } else {
+        if (used_ == sizeof utf8_) pass();
+        utf8_[used_++] = '?';
+        ++data;
+        --size;
+        toUtf8_.reset();
       }
-      out_.write("?", 1);
-      ++data;
-      --size;
-      toUtf8_.reset();
     }
+  }
+
+  // Hands the converted bytes on.
+  void pass() {
+    if (used_ > 0) out_.write(utf8_, used_);
+    used_ = 0;
   }
 
   Sink& out_;
   Iconv toUtf8_;
   char waiting_ = 0;
+  size_t used_ = 0;
+  char utf8_[Console::kOutputSize / 2 * 3 + Console::kClaimMax * 2];
 };
 
 EncodedOutput::EncodedOutput(Sink& out)

@@ -69,6 +69,9 @@ bool isUtf8(std::string_view typed) {
 // texts or stored fields has one) shows as '?'.
 class EncodedOutput::Converter final : public Sink {
  public:
+  // The buffer is left unset, like the console's: bytes are read from it
+  // only after they are written.
+  // cppcheck-suppress uninitMemberVar
   explicit Converter(Sink& out) : out_(out), toUtf8_("UTF-8", "GBK") {}
 
   void write(const char* data, size_t size) override {

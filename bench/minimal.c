@@ -11,7 +11,5 @@ int main(void) {
   (void)kListHeader;
   (void)kPromptPhone1;
   (void)kPromptPhone2;
-  (void)kTooLongPhone1;
-  (void)kTooLongPhone2;
   return 0;
 }

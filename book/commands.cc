@@ -6,60 +6,67 @@
 
 namespace {
 
-// Says why `word` was refused for the field that `prompt` asks for: too long,
-// with `tooLong`, or with no GBK form, after the field's label, which is its
-// prompt without the colon.
-void refuse(const Word& word, std::string_view prompt, std::string_view tooLong,
+// Says why `word` was refused for the field that `prompt` asks for, after the
+// field's label, which is its prompt without the colon: too long for a field
+// of `longest` bytes, or with no GBK form.
+void refuse(const Word& word, std::string_view prompt, size_t longest,
             Console& console) {
-  if (word.problem == Word::Problem::kNone) {
-    console.write(tooLong);
-    return;
-  }
   assert(prompt.size() > kColon.size());
   console.write(prompt.substr(0, prompt.size() - kColon.size()));
-  console.write(word.problem == Word::Problem::kNotUtf8 ? kNotUtf8 : kNotGbk);
+  switch (word.problem) {
+    case Word::Problem::kNone:
+      assert(longest == 9 || longest == 12);
+      console.write(longest == 9 ? kLongest9 : kLongest12);
+      break;
+    case Word::Problem::kNotUtf8:
+      console.write(kNotUtf8);
+      break;
+    case Word::Problem::kNotGbk:
+      console.write(kNotGbk);
+      break;
+  }
 }
 
 // Prompts for a field and reads a word into it, asking again while the word
-// does not fit. A word is never cut: it is stored whole or not at all. False
-// at end of input, with the field as it was.
+// does not fit. A word is never cut: it is stored whole or not at all. Once
+// the console has ended(), asks for nothing and leaves the field as it was.
 template <size_t N>
-bool readField(std::string_view prompt, std::string_view tooLong,
-               char (&field)[N], Console& console) {
+void readField(std::string_view prompt, char (&field)[N], Console& console) {
   static_assert(N - 1 <= Word::kKept, "a word keeps enough for any field");
-  Word word;
-  for (;;) {
+  while (!console.ended()) {
     console.write(prompt);
-    if (!readWord(console, &word)) return false;
-    if (word.fits(longestText(field))) break;
-    refuse(word, prompt, tooLong, console);
+    Word word = readWord(console);
+    if (console.ended()) return;
+    if (word.fits(longestText(field))) {
+      copyField(field, word.view());
+      return;
+    }
+    refuse(word, prompt, longestText(field), console);
   }
-  copyField(field, word.view());
-  return true;
 }
 
 // Reads the four fields after the name, each overwritten as soon as read.
-bool readDetails(friend_list& contact, Console& console) {
-  return readField(kPromptHometown, kTooLongHometown, contact.hometown,
-                   console) &&
-         readField(kPromptEmail, kTooLongEmail, contact.email, console) &&
-         readField(kPromptPhone1, kTooLongPhone1, contact.phone1, console) &&
-         readField(kPromptPhone2, kTooLongPhone2, contact.phone2, console);
+void readDetails(friend_list& contact, Console& console) {
+  readField(kPromptHometown, contact.hometown, console);
+  readField(kPromptEmail, contact.email, console);
+  readField(kPromptPhone1, contact.phone1, console);
+  readField(kPromptPhone2, contact.phone2, console);
 }
 
-// Prompts with `ask`, reads the name sought and looks it up. A word longer
-// than any name was kept only in part and can be nobody's, nor can one with
-// no GBK form. False at end of input.
-bool askPosition(std::string_view ask, const friend_list* book,
-                 const int* count, Word* name, int* position,
-                 Console& console) {
+// Prompts with `ask` and reads the name sought, then ends the prompt's line.
+Word askName(std::string_view ask, Console& console) {
   console.write(ask);
-  if (!readWord(console, name)) return false;
-  console.write("\n");
-  *position = name->fits(longestText(book->name))
-                  ? findIndex(book, count, name->text())
-                  : -1;
-  return true;
+  Word name = readWord(console);
+  if (!console.ended()) console.write("\n");
+  return name;
+}
+
+// Position of the contact named `name`, or -1. A word longer than any name
+// was kept only in part and can be nobody's, nor can one with no GBK form.
+int positionOf(const friend_list* book, const int* count, const Word& name) {
+  return name.fits(longestText(book->name))
+             ? findIndex(book, count, name.text())
+             : -1;
 }
 
 }  // namespace
@@ -75,29 +82,23 @@ void getnewfri(friend_list* book, int* count, Console& console) {
   // once all five are in.
   friend_list& contact = book[*count];
   console.write(kAskNewContact);
-  if (!readField(kPromptName, kTooLongName, contact.name, console) ||
-      !readDetails(contact, console)) {
-    return;
-  }
+  readField(kPromptName, contact.name, console);
+  readDetails(contact, console);
+  if (console.ended()) return;
   ++*count;
   console.write("\n");
 }
 
 void findFri(const friend_list* book, const int* count, Console& console) {
-  Word name;
-  int position = -1;
-  if (!askPosition(kAskFindName, book, count, &name, &position, console)) {
-    return;
-  }
-  showone(book, position, console);
+  Word name = askName(kAskFindName, console);
+  if (console.ended()) return;
+  showone(book, positionOf(book, count, name), console);
 }
 
 void delFri(friend_list* book, int* count, Console& console) {
-  Word name;
-  int position = -1;
-  if (!askPosition(kAskDeleteName, book, count, &name, &position, console)) {
-    return;
-  }
+  Word name = askName(kAskDeleteName, console);
+  if (console.ended()) return;
+  int position = positionOf(book, count, name);
   if (position == -1) {
     console.write(kNotFound);
   } else {
@@ -110,11 +111,9 @@ void delFri(friend_list* book, int* count, Console& console) {
 }
 
 void xiugaifri(friend_list* book, const int* count, Console& console) {
-  Word name;
-  int position = -1;
-  if (!askPosition(kAskChangeName, book, count, &name, &position, console)) {
-    return;
-  }
+  Word name = askName(kAskChangeName, console);
+  if (console.ended()) return;
+  int position = positionOf(book, count, name);
   if (position == -1) {
     console.write(kNotFound);
   } else {
@@ -123,7 +122,8 @@ void xiugaifri(friend_list* book, const int* count, Console& console) {
     console.write(kPromptName);
     console.write(fieldText(contact.name));
     console.write("\n");
-    if (!readDetails(contact, console)) return;
+    readDetails(contact, console);
+    if (console.ended()) return;
     console.write(kContact);
     console.write(name.view());
     console.write(kChanged);

@@ -12,6 +12,36 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 using Names = std::vector<std::string>;
 
+// The complaints about a word too long for its field, as the main edition
+// words them: "姓名最长9个字节（4个汉字），请重新输入！" and the like.
+const std::string kTooLongName =
+    "\xd0\xd5\xc3\xfb\xd7\xee\xb3\xa4"
+    "9\xb8\xf6\xd7\xd6\xbd\xda\xa3\xa8"
+    "4\xb8\xf6\xba\xba\xd7\xd6\xa3\xa9\xa3\xac\xc7\xeb\xd6\xd8\xd0\xc2\xca\xe4"
+    "\xc8\xeb\xa3\xa1\n";
+const std::string kTooLongHometown =
+    "\xbc\xae\xb9\xe1\xd7\xee\xb3\xa4"
+    "9\xb8\xf6\xd7\xd6\xbd\xda\xa3\xa8"
+    "4\xb8\xf6\xba\xba\xd7\xd6\xa3\xa9\xa3\xac\xc7\xeb\xd6\xd8\xd0\xc2\xca\xe4"
+    "\xc8\xeb\xa3\xa1\n";
+const std::string kTooLongEmail =
+    "\xb5\xe7\xd7\xd3\xd3\xca\xcf\xe4\xd7\xee\xb3\xa4"
+    "9\xb8\xf6\xd7\xd6\xbd\xda\xa3\xa8"
+    "4\xb8\xf6\xba\xba\xd7\xd6\xa3\xa9\xa3\xac\xc7\xeb\xd6\xd8\xd0\xc2\xca\xe4"
+    "\xc8\xeb\xa3\xa1\n";
+const std::string kTooLongPhone1 =
+    "\xb5\xe7\xbb\xb0"
+    "1\xd7\xee\xb3\xa4"
+    "12\xb8\xf6\xd7\xd6\xbd\xda\xa3\xa8"
+    "6\xb8\xf6\xba\xba\xd7\xd6\xa3\xa9\xa3\xac\xc7\xeb\xd6\xd8\xd0\xc2\xca\xe4"
+    "\xc8\xeb\xa3\xa1\n";
+const std::string kTooLongPhone2 =
+    "\xb5\xe7\xbb\xb0"
+    "2\xd7\xee\xb3\xa4"
+    "12\xb8\xf6\xd7\xd6\xbd\xda\xa3\xa8"
+    "6\xb8\xf6\xba\xba\xd7\xd6\xa3\xa9\xa3\xac\xc7\xeb\xd6\xd8\xd0\xc2\xca\xe4"
+    "\xc8\xeb\xa3\xa1\n";
+
 std::string add(Book& book, std::string_view input) {
   return dialogue(input, [&](Console& console) {
     getnewfri(book.slots, &book.count, console);
@@ -206,6 +236,20 @@ TEST(Xiugaifri, NobodyOfThatName) {
   EXPECT_EQ(std::string(kAskChangeName) + "\n" + std::string(kNotFound) + "\n",
             change(book, "b t m 1 2"));
   EXPECT_STREQ("home", book.slots[0].hometown);
+}
+
+TEST(Getnewfri, ReadErrorLeavesTheContactOutAndAsksNoMore) {
+  Book book;
+  MemorySource source("ok h", SIZE_MAX, EIO);
+  MemorySink sink;
+  {
+    Console console(source, sink);
+    getnewfri(book.slots, &book.count, console);
+  }
+  EXPECT_EQ(0, book.count);
+  EXPECT_EQ(std::string(kAskNewContact) + std::string(kPromptName) +
+                std::string(kPromptHometown),
+            sink.text);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cassert>
-#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -38,47 +37,6 @@ void copyField(char (&field)[N], std::string_view text) {
   assert(text.size() < N);
   text.copy(field, N - 1);
   field[text.size()] = '\0';
-}
-
-namespace detail {
-
-// Index of the lowest zero byte of `word`, or 8 when it has none. The
-// classic test below sets the top bit of every zero byte, and may set it in
-// bytes above the first zero but never below it, so the lowest bit is exact;
-// the multiplication moves that bit's byte number into the top byte. No
-// branch: field lengths vary row by row, and a mispredicted branch costs more
-// than the whole sum.
-inline size_t firstZeroByte(uint64_t word) {
-  constexpr uint64_t kOnes = 0x0101010101010101;
-  constexpr uint64_t kTops = 0x8080808080808080;
-  uint64_t zeros = (word - kOnes) & ~word & kTops;
-  uint64_t lowest = zeros & (~zeros + 1);
-  auto index = static_cast<size_t>(((lowest >> 7) * 0x0001020304050607) >> 56);
-  return zeros == 0 ? 8 : index;
-}
-
-// The 8 bytes at `p` as a little-endian number, whatever the machine's byte
-// order; compilers make this one load.
-inline uint64_t loadLittleEndian(const char* p) {
-  auto byte = [p](int i) {
-    return static_cast<uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
-  };
-  return byte(0) | byte(1) | byte(2) | byte(3) | byte(4) | byte(5) | byte(6) |
-         byte(7);
-}
-
-}  // namespace detail
-
-// Length of a field's text: the listing's hot path, so found without a loop
-// over the bytes. A field of 10 or 13 bytes is read as two overlapping 8-byte
-// words, its first 8 bytes and its last 8. Requires a zero byte in the field.
-template <size_t N>
-size_t fieldLength(const char (&field)[N]) {
-  static_assert(N >= 8 && N <= 16, "two 8-byte words cover the field");
-  size_t inHead = detail::firstZeroByte(detail::loadLittleEndian(field));
-  size_t inTail =
-      N - 8 + detail::firstZeroByte(detail::loadLittleEndian(field + N - 8));
-  return inHead < 8 ? inHead : inTail;
 }
 
 // The text of a field, up to its terminator.

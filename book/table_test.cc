@@ -24,25 +24,6 @@ TEST(FindIndex, MatchesWholeNamesByteForByteAndTheLastWins) {
   }
 }
 
-TEST(FieldLength, EveryLengthWhateverFollowsTheTerminator) {
-  // Bytes after the terminator are left over from earlier texts: high GBK
-  // bytes and 0x01 are the ones a zero-byte test can mistake.
-  for (char after : {'\x01', '\x80', '\xff', 'a', '\0'}) {
-    for (size_t length = 0; length < 13; ++length) {
-      char phone[13];
-      std::memset(phone, after, sizeof phone);
-      std::memset(phone, '7', length);
-      phone[length] = '\0';
-      EXPECT_EQ(length, fieldLength(phone)) << length << " " << int{after};
-      if (length < 10) {
-        char name[10];
-        std::memcpy(name, phone, sizeof name);
-        EXPECT_EQ(length, fieldLength(name)) << length << " " << int{after};
-      }
-    }
-  }
-}
-
 TEST(FindIndex, EmptyTableFindsNobody) {
   Book book;
   EXPECT_EQ(-1, findIndex(book.slots, &book.count, "wang"));

@@ -3,7 +3,7 @@
 // encoding_utf8.cc, for a UTF-8 console. Either way the program stores,
 // compares and measures GBK bytes; a UTF-8 console has its output converted on
 // the way out and each typed word on the way in, through the C library's
-// iconv.
+// iconv. How a typed word becomes GBK is decodeWord(), declared in io.h.
 #pragma once
 
 #include <cstddef>
@@ -11,15 +11,6 @@
 #include <string_view>
 
 #include "console/io.h"
-
-// How many typed bytes of a word are kept for decoding. A word typed longer
-// than this can only be too long: even in UTF-8, whose Chinese characters
-// take three bytes to GBK's two, it has more than Word::kKept bytes of GBK.
-constexpr size_t kTypedKept = 3 * Word::kKept;
-
-// Makes `word` of the bytes typed: `typed` holds the first kTypedKept of
-// them at most, `typedLength` counts them all.
-void decodeWord(std::string_view typed, size_t typedLength, Word* word);
 
 // The console's output as its encoding needs it: on a GBK console, `out`
 // itself; on a UTF-8 console, a sink that converts the GBK output on its way

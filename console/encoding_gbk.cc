@@ -2,10 +2,11 @@
 // unchanged.
 #include "console/encoding.h"
 
-void decodeWord(std::string_view typed, size_t typedLength, Word* word) {
-  *word = Word();
-  typed.copy(word->kept, Word::kKept);
-  word->length = typedLength;
+Word decodeWord(std::string_view typed, size_t typedLength) {
+  Word word;
+  typed.copy(word.kept, Word::kKept);
+  word.length = typedLength;
+  return word;
 }
 
 class EncodedOutput::Converter {};

@@ -60,13 +60,33 @@ bool isUtf8(std::string_view typed) {
   return ok;
 }
 
+// Characters in valid UTF-8: every byte but a continuation byte (0x80 to
+// 0xBF) starts one.
+size_t utf8Characters(std::string_view text) {
+  size_t characters = 0;
+  for (char c : text) {
+    if ((static_cast<unsigned char>(c) & 0xc0) != 0x80) ++characters;
+  }
+  return characters;
+}
+
+// Characters in GBK: a byte from 0x81 up leads a two-byte one.
+size_t gbkCharacters(std::string_view text) {
+  size_t characters = 0;
+  for (size_t i = 0; i < text.size(); ++characters) {
+    i += static_cast<unsigned char>(text[i]) >= 0x81 ? 2 : 1;
+  }
+  return characters;
+}
+
 }  // namespace
 
 // Converts GBK output to UTF-8 on its way to the console, one write for each
 // write it is given: a GBK character of two bytes takes three in UTF-8, so a
-// whole console buffer fits. A character that a buffer boundary splits waits
-// for its second byte; a byte that is no GBK at all (none of the program's
-// texts or stored fields has one) shows as '?'.
+// whole console buffer fits, with a character carried over from the last. A
+// character that a buffer boundary splits waits for its second byte; a byte
+// that is no GBK at all (none of the program's texts or stored fields has one)
+// shows as '?'.
 class EncodedOutput::Converter final : public Sink {
  public:
   // The buffer is left unset, like the console's: bytes are read from it
@@ -74,69 +94,75 @@ class EncodedOutput::Converter final : public Sink {
   // cppcheck-suppress uninitMemberVar
   explicit Converter(Sink& out) : out_(out), toUtf8_("UTF-8", "GBK") {}
 
-  void write(const char* data, size_t size) override {
+  int write(const char* data, size_t size) override {
     if (!toUtf8_.ok()) {  // a C library with no GBK: show the bytes as they are
-      out_.write(data, size);
-      return;
+      return out_.write(data, size);
     }
+    int error = 0;
     if (waiting_ != 0 && size > 0) {
       const char pair[2] = {waiting_, data[0]};
       waiting_ = 0;
-      convert(pair, 2);
+      error = convert(pair, 2);
       ++data;
       --size;
     }
-    convert(data, size);
-    pass();
+    if (error == 0) error = convert(data, size);
+    return error != 0 ? error : pass();
   }
 
  private:
-  void convert(const char* data, size_t size) {
+  // Converts into the buffer, handing it on whenever it is full. Returns 0,
+  // or the error of the write that stopped it.
+  int convert(const char* data, size_t size) {
     while (size > 0) {
       char* out = utf8_ + used_;
       size_t outLeft = sizeof utf8_ - used_;
       bool done = toUtf8_.convert(&data, &size, &out, &outLeft);
       int why = errno;
       used_ = sizeof utf8_ - outLeft;
-      if (done) return;
+      if (done) return 0;
+      int error = 0;
       if (why == E2BIG) {
-        pass();
+        error = pass();
       } else if (why == EINVAL &&
                  size == 1) {  // a split character's first byte
         waiting_ = *data;
-        return;
+        return 0;
       } else {
-        if (used_ == sizeof utf8_) pass();
+        if (used_ == sizeof utf8_) error = pass();
         utf8_[used_++] = '?';
         ++data;
         --size;
         toUtf8_.reset();
       }
+      if (error != 0) return error;
     }
+    return 0;
   }
 
-  // Hands the converted bytes on.
-  void pass() {
-    if (used_ > 0) out_.write(utf8_, used_);
+  // Hands the converted bytes on; returns the write's error, or 0.
+  int pass() {
+    int error = used_ > 0 ? out_.write(utf8_, used_) : 0;
     used_ = 0;
+    return error;
   }
 
   Sink& out_;
   Iconv toUtf8_;
   char waiting_ = 0;
   size_t used_ = 0;
-  char utf8_[Console::kOutputSize / 2 * 3 + Console::kClaimMax * 2];
+  char utf8_[Console::kOutputSize / 2 * 3 + 3];
 };
 
 EncodedOutput::EncodedOutput(Sink& out)
     : converter_(std::make_unique<Converter>(out)), sink_(*converter_) {}
 EncodedOutput::~EncodedOutput() = default;
 
-void decodeWord(std::string_view typed, size_t typedLength, Word* word) {
-  *word = Word();
+Word decodeWord(std::string_view typed, size_t typedLength) {
+  Word word;
   if (typedLength > typed.size()) {  // too long whatever it holds: keep none
-    word->length = typedLength;
-    return;
+    word.length = typedLength;
+    return word;
   }
   char gbk[2 * kTypedKept];
   const char* in = typed.data();
@@ -146,11 +172,19 @@ void decodeWord(std::string_view typed, size_t typedLength, Word* word) {
   Iconv& converter = toGbk();
   if (!converter.ok() || !converter.convert(&in, &inLeft, &out, &outLeft)) {
     converter.reset();
-    word->problem =
+    word.problem =
         isUtf8(typed) ? Word::Problem::kNotGbk : Word::Problem::kNotUtf8;
-    return;
+    return word;
   }
   std::string_view converted(gbk, sizeof gbk - outLeft);
-  converted.copy(word->kept, Word::kKept);
-  word->length = converted.size();
+  // The C library drops some characters GBK cannot hold (the tag characters
+  // U+E0000 to U+E007F) without a word: a character that came out as no
+  // bytes had no GBK form either.
+  if (gbkCharacters(converted) != utf8Characters(typed)) {
+    word.problem = Word::Problem::kNotGbk;
+    return word;
+  }
+  converted.copy(word.kept, Word::kKept);
+  word.length = converted.size();
+  return word;
 }

@@ -22,8 +22,8 @@ Decoded decode(std::string_view typed) {
   MemorySource source(typed);
   MemorySink sink;
   Console console(source, sink);
-  Word word;
-  EXPECT_TRUE(readWord(console, &word)) << typed;
+  Word word = readWord(console);
+  EXPECT_FALSE(console.ended()) << typed;
   return {std::string(word.view()), word.length, word.problem};
 }
 
@@ -51,6 +51,11 @@ TEST(DecodeWord, StoresTheGbkFormAndRefusesWhatHasNone) {
       {"GBK bytes", "\xd5\xc5\xc8\xfd", "", 0, P::kNotUtf8},
       {"an emoji", "ok\xf0\x9f\x98\x80", "", 0, P::kNotGbk},
       {"Korean", "\xed\x95\x9c", "", 0, P::kNotGbk},
+      // The C library drops these without an error.
+      {"a tag character after letters", "ab\xf3\xa0\x80\x81", "", 0,
+       P::kNotGbk},
+      {"tag characters only", "\xf3\xa0\x81\xa1\xf3\xa0\x81\xbf", "", 0,
+       P::kNotGbk},
       {"too long to decode", std::string(40, 'x'), "", 40, P::kNone},
   };
   for (const Case& c : cases) {
@@ -68,13 +73,9 @@ TEST(DecodeWord, RefusalsFollowOneAnother) {
   MemorySource source("\xe5\xbc \xf0\x9f\x98\x80 \xe5\xbc\xa0");
   MemorySink sink;
   Console console(source, sink);
-  Word word;
-  ASSERT_TRUE(readWord(console, &word));
-  EXPECT_EQ(Word::Problem::kNotUtf8, word.problem);
-  ASSERT_TRUE(readWord(console, &word));
-  EXPECT_EQ(Word::Problem::kNotGbk, word.problem);
-  ASSERT_TRUE(readWord(console, &word));
-  EXPECT_EQ("\xd5\xc5", word.view());  // 张
+  EXPECT_EQ(Word::Problem::kNotUtf8, readWord(console).problem);
+  EXPECT_EQ(Word::Problem::kNotGbk, readWord(console).problem);
+  EXPECT_EQ("\xd5\xc5", readWord(console).view());  // 张
 }
 
 TEST(Getnewfri, WordWithNoGbkFormIsAskedAgainNamingTheField) {
@@ -93,12 +94,16 @@ TEST(Getnewfri, WordWithNoGbkFormIsAskedAgainNamingTheField) {
 }
 
 TEST(FindFri, WordWithNoGbkFormFindsNobody) {
-  Book book({"a"});
-  std::string out = dialogue("\xf0\x9f\x98\x80", [&](Console& console) {
-    findFri(book.slots, &book.count, console);
-  });
-  EXPECT_EQ(std::string(kAskFindName) + "\n" + std::string(kNotFound) + "\n",
-            out);
+  // "ab" followed by an emoji, or by a tag character, is not "ab".
+  for (const char* typed : {"ab\xf0\x9f\x98\x80", "ab\xf3\xa0\x80\x81"}) {
+    Book book({"ab"});
+    std::string out = dialogue(typed, [&](Console& console) {
+      findFri(book.slots, &book.count, console);
+    });
+    EXPECT_EQ(std::string(kAskFindName) + "\n" + std::string(kNotFound) + "\n",
+              out)
+        << typed;
+  }
 }
 
 std::string throughUtf8Sink(std::string_view gbk, size_t chunk) {
@@ -106,7 +111,7 @@ std::string throughUtf8Sink(std::string_view gbk, size_t chunk) {
   EncodedOutput output(memory);
   Sink& sink = output.sink();
   for (size_t at = 0; at < gbk.size(); at += chunk) {
-    sink.write(gbk.data() + at, std::min(chunk, gbk.size() - at));
+    EXPECT_EQ(0, sink.write(gbk.data() + at, std::min(chunk, gbk.size() - at)));
   }
   return memory.text;
 }

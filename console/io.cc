@@ -1,43 +1,37 @@
 #include "console/io.h"
 
 #include <climits>
-#include <cstring>
-
-#include "console/encoding.h"
 
 void Console::flush() {
-  if (outLength_ == 0) return;
-  sink_.write(out_, outLength_);
+  put(out_, outLength_);
   outLength_ = 0;
 }
 
-void Console::writeSlow(std::string_view text) {
-  // Fill the buffer to the brim first, so that every write but the ones
-  // before a wait for input hands over a whole buffer.
-  size_t room = kOutputSize - outLength_;
-  text.copy(out_ + outLength_, room);
-  outLength_ = kOutputSize;
+void Console::writeLarge(std::string_view text) {
   flush();
-  text.remove_prefix(room);
   if (text.size() >= kOutputSize) {
-    sink_.write(text.data(), text.size());
+    put(text.data(), text.size());
     return;
   }
   text.copy(out_, text.size());
   outLength_ = text.size();
 }
 
-void Console::spill() {
-  sink_.write(out_, kOutputSize);
-  outLength_ -= kOutputSize;
-  std::memmove(out_, out_ + kOutputSize, outLength_);
+void Console::put(const char* data, size_t size) {
+  bool outputFailed = failure_ && failure_->stream == Failure::Stream::kOutput;
+  if (size == 0 || outputFailed) return;
+  int error = sink_.write(data, size);
+  if (error != 0 && !failure_) failure_ = {Failure::Stream::kOutput, error};
 }
 
 bool Console::fill() {
-  if (sourceDone_) return false;
+  if (sourceDone_ || failure_) return false;
   flush();
+  if (failure_) return false;
   inPosition_ = 0;
-  inLength_ = source_.read(in_, kInputSize);
+  Source::Result got = source_.read(in_, kInputSize);
+  inLength_ = got.size;
+  if (got.error != 0) failure_ = {Failure::Stream::kInput, got.error};
   sourceDone_ = inLength_ == 0;
   return !sourceDone_;
 }
@@ -51,7 +45,7 @@ void skipRestOfWord(Console& console) {
   }
 }
 
-// Takes separators, then the first byte after them; kEnd at end of input.
+// Takes separators, then the first byte after them; kEnd where there is none.
 int firstAfterSeparators(Console& console) {
   int c = console.get();
   while (c != Console::kEnd && isSeparator(c)) c = console.get();
@@ -62,9 +56,9 @@ bool isDigit(int c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-bool readWord(Console& console, Word* word) {
+Word readWord(Console& console) {
   int c = firstAfterSeparators(console);
-  if (c == Console::kEnd) return false;
+  if (c == Console::kEnd) return Word();
   char typed[kTypedKept];
   size_t length = 0;
   for (;;) {
@@ -74,8 +68,7 @@ bool readWord(Console& console, Word* word) {
     if (c == Console::kEnd || isSeparator(c)) break;
     console.get();
   }
-  decodeWord({typed, length < kTypedKept ? length : kTypedKept}, length, word);
-  return true;
+  return decodeWord({typed, length < kTypedKept ? length : kTypedKept}, length);
 }
 
 std::optional<int> readNumber(Console& console) {
@@ -87,25 +80,17 @@ std::optional<int> readNumber(Console& console) {
     skipRestOfWord(console);
     return std::nullopt;
   }
-  // Gathered as a negative number, whose range reaches one further than the
-  // positive one, so INT_MIN reads without overflow.
-  int value = 0;
-  for (;;) {
-    int digit = c - '0';
-    if (value < (INT_MIN + digit) / 10) {
-      skipRestOfWord(console);
-      return std::nullopt;
-    }
-    value = value * 10 - digit;
-    if (!isDigit(console.peek())) break;
-    c = console.get();
+  // Gathered in a wider integer that stops one past an int's range, so it
+  // never overflows however many digits come.
+  constexpr long long kPastInt = static_cast<long long>(INT_MAX) + 2;
+  long long value = c - '0';
+  while (isDigit(console.peek()) && value < kPastInt) {
+    value = value * 10 + (console.get() - '0');
   }
-  if (!negative) {
-    if (value == INT_MIN) {
-      skipRestOfWord(console);
-      return std::nullopt;
-    }
-    value = -value;
+  if (negative) value = -value;
+  if (value < INT_MIN || value > INT_MAX) {
+    skipRestOfWord(console);
+    return std::nullopt;
   }
-  return value;
+  return static_cast<int>(value);
 }

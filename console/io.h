@@ -5,49 +5,64 @@
 // wait for more input, when the buffer is full, and on flush(): every prompt is
 // out before the program waits, and a scripted run makes few writes. `main`
 // binds the console to standard input and output (stdio.h); tests, benchmarks
-// and fuzzers bind it to memory.
+// and fuzzers bind it to memory (memory_io.h).
+//
+// Reading bytes and words knows no encoding. The one place where it meets the
+// console's is decodeWord(), at the end of this file.
 #pragma once
 
 #include <cstddef>
 #include <optional>
 #include <string_view>
 
-// Where input comes from. Never owned through this base, so its destructor
-// is protected and not virtual.
+// Where input comes from.
 class Source {
  public:
-  // Reads at most `size` bytes into `data`, waiting until at least one is
-  // there. Returns how many it read; 0 means input has ended for good.
-  virtual size_t read(char* data, size_t size) = 0;
+  // What one read gave: `size` bytes; or, with `size` 0, the end of input
+  // when `error` is 0, and a read error, as an errno value, when it is not.
+  struct Result {
+    size_t size;
+    int error;
+  };
 
- protected:
   Source() = default;
-  Source(const Source&) = default;
-  Source& operator=(const Source&) = default;
-  ~Source() = default;
+  Source(const Source&) = delete;
+  Source& operator=(const Source&) = delete;
+  virtual ~Source() = default;
+
+  // Reads at most `size` bytes into `data`, waiting until at least one is
+  // there, or until input ends or fails.
+  virtual Result read(char* data, size_t size) = 0;
 };
 
-// Where output goes. Like Source, never owned through this base.
+// Where output goes.
 class Sink {
  public:
-  // Takes all `size` bytes of `data`, or as many as the far end accepts.
-  virtual void write(const char* data, size_t size) = 0;
-
- protected:
   Sink() = default;
-  Sink(const Sink&) = default;
-  Sink& operator=(const Sink&) = default;
-  ~Sink() = default;
+  Sink(const Sink&) = delete;
+  Sink& operator=(const Sink&) = delete;
+  virtual ~Sink() = default;
+
+  // Writes all `size` bytes of `data`, waiting while the far end cannot take
+  // more. Returns 0, or the errno value of the error that stopped it.
+  virtual int write(const char* data, size_t size) = 0;
 };
 
 class Console {
  public:
   // get() and peek() give a byte as 0..255, or kEnd.
   static constexpr int kEnd = -1;
-  // Output goes in 64 KiB writes. Input comes in reads of up to 16 KiB: a
-  // person's line is far shorter, and a script's reads stay few.
+  // Output goes in writes of up to 64 KiB. Input comes in reads of up to
+  // 16 KiB: a person's line is far shorter, and a script's reads stay few.
   static constexpr size_t kOutputSize = size_t{64} * 1024;
   static constexpr size_t kInputSize = size_t{16} * 1024;
+
+  // The read or write error that stopped the dialogue.
+  struct Failure {
+    enum class Stream { kInput, kOutput };
+    Stream stream;
+    int error;  // an errno value
+  };
 
   // The buffers are left unset: bytes are read only after they are written,
   // and clearing them would cost every run's start its time and memory.
@@ -59,28 +74,20 @@ class Console {
 
   void write(std::string_view text) {
     if (text.size() > kOutputSize - outLength_) {
-      writeSlow(text);
+      writeLarge(text);
       return;
     }
     text.copy(out_ + outLength_, text.size());
     outLength_ += text.size();
   }
 
-  // Room for up to kClaimMax bytes at the end of the output, for text put
-  // together in place; commit() then keeps what was put there. There is
-  // always room: the buffer has kClaimMax spare bytes past its size.
-  static constexpr size_t kClaimMax = 128;
-  char* claim() { return out_ + outLength_; }
-  void commit(const char* end) {
-    outLength_ = static_cast<size_t>(end - out_);
-    if (outLength_ >= kOutputSize) spill();
-  }
-
-  // Hands everything written so far to the sink.
+  // Hands everything written so far to the sink. After an output error,
+  // drops it: nothing is written after one.
   void flush();
 
-  // Takes the next byte. At end of input returns kEnd and marks the console
-  // ended(), since the reader wanted a byte that will never come.
+  // Takes the next byte. Where there is none, at the end of input or after
+  // an error, returns kEnd and marks the console ended(), since the reader
+  // wanted a byte that will never come.
   int get() {
     if (inPosition_ == inLength_ && !fill()) {
       ended_ = true;
@@ -89,22 +96,30 @@ class Console {
     return static_cast<unsigned char>(in_[inPosition_++]);
   }
 
-  // Looks at the next byte without taking it; kEnd at end of input, which
-  // does not count as ended(): a word may finish at the end of input.
+  // Looks at the next byte without taking it; kEnd where there is none. The
+  // end of input found here does not count as ended(): a word may finish at
+  // the end of input. An error does.
   int peek() {
     if (inPosition_ == inLength_ && !fill()) return kEnd;
     return static_cast<unsigned char>(in_[inPosition_]);
   }
 
-  // True once a read found the end of input where it needed a byte. The
-  // dialogue stops there.
-  [[nodiscard]] bool ended() const { return ended_; }
+  // True once the dialogue must stop: a read found the end of input where it
+  // needed a byte, or a read or write failed. Every reader looks here, and
+  // stops.
+  [[nodiscard]] bool ended() const { return ended_ || failure_.has_value(); }
+
+  // The first read or write error, if one ended the dialogue.
+  [[nodiscard]] const std::optional<Failure>& failure() const {
+    return failure_;
+  }
 
  private:
-  void writeSlow(std::string_view text);
-  // Hands over a whole buffer and keeps what was claimed past it.
-  void spill();
-  // Flushes output, then waits for more input. False at end of input.
+  void writeLarge(std::string_view text);
+  // Hands `size` bytes to the sink, keeping its first error.
+  void put(const char* data, size_t size);
+  // Flushes output, then waits for more input. False at the end of input and
+  // after an error.
   bool fill();
 
   Source& source_;
@@ -113,9 +128,10 @@ class Console {
   size_t inLength_ = 0;
   bool sourceDone_ = false;
   bool ended_ = false;
+  std::optional<Failure> failure_;
   size_t outLength_ = 0;
   char in_[kInputSize];
-  char out_[kOutputSize + kClaimMax];
+  char out_[kOutputSize];
 };
 
 // Space, tab, line feed, vertical tab, form feed and carriage return separate
@@ -153,14 +169,25 @@ struct Word {
 };
 
 // Skips separators, then takes every byte up to the next separator, leaving
-// that one unread, and makes a Word of them in the console's encoding
-// (encoding.h). Returns false, with the console ended(), when input ends
-// before a word begins.
-bool readWord(Console& console, Word* word);
+// that one unread, and makes a Word of them with decodeWord(). When input
+// ends or fails before a word begins, gives an empty Word with the console
+// ended(); after an error met within the word, the console is ended() too.
+Word readWord(Console& console);
 
 // Skips separators, then takes an optional sign and the digits after it,
 // leaving the next byte unread. Anything else there, a sign with no digit
 // after it or a number too big for an int, is taken up to the next separator
 // as one word and gives nullopt. Gives nullopt with the console ended() when
-// input ends before anything is read.
+// input ends or fails before anything is read.
 std::optional<int> readNumber(Console& console);
+
+// How many typed bytes of a word are kept for decoding. A word typed longer
+// than this can only be too long: even in UTF-8, whose Chinese characters
+// take three bytes to GBK's two, it has more than Word::kKept bytes of GBK.
+constexpr size_t kTypedKept = 3 * Word::kKept;
+
+// Makes a Word of the bytes typed, in the console's encoding: `typed` holds
+// the first kTypedKept of them at most, `typedLength` counts them all.
+// Defined by the encoding file a program links: encoding_gbk.cc stores the
+// bytes as typed, encoding_utf8.cc converts them to GBK (encoding.h).
+Word decodeWord(std::string_view typed, size_t typedLength);

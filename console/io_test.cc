@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,12 +23,11 @@ Words readAllWords(std::string_view input) {
   MemorySink sink;
   Console console(source, sink);
   Words got;
-  Word word;
-  while (readWord(console, &word)) {
+  for (Word word = readWord(console); !console.ended();
+       word = readWord(console)) {
     got.words.emplace_back(word.view());
     got.lengths.push_back(word.length);
   }
-  EXPECT_TRUE(console.ended());
   return got;
 }
 
@@ -57,8 +58,7 @@ TEST(ReadWord, LeavesTheSeparatorAfterIt) {
   MemorySource source("name\nrest");
   MemorySink sink;
   Console console(source, sink);
-  Word word;
-  ASSERT_TRUE(readWord(console, &word));
+  readWord(console);
   EXPECT_EQ('\n', console.get());
 }
 
@@ -66,11 +66,9 @@ TEST(ReadWord, WordAtEndOfInputIsWhole) {
   MemorySource source("  last");
   MemorySink sink;
   Console console(source, sink);
-  Word word;
-  ASSERT_TRUE(readWord(console, &word));
-  EXPECT_EQ("last", word.view());
+  EXPECT_EQ("last", readWord(console).view());
   EXPECT_FALSE(console.ended());
-  EXPECT_FALSE(readWord(console, &word));
+  EXPECT_EQ(0u, readWord(console).length);
   EXPECT_TRUE(console.ended());
 }
 
@@ -142,10 +140,9 @@ TEST(Console, BufferedInputNeedsNoFlush) {
   MemorySource source("1 2 3\n");
   MemorySink sink;
   Console console(source, sink);
-  Word word;
   for (int i = 0; i < 3; ++i) {
     console.write("?");
-    ASSERT_TRUE(readWord(console, &word));
+    readWord(console);
   }
   EXPECT_EQ("?", sink.text);  // only the first prompt waited
   console.flush();
@@ -172,29 +169,10 @@ TEST(Console, OutputLargerThanTheBufferArrivesInOrder) {
     }
   }  // the destructor flushes the rest
   EXPECT_EQ(expected, sink.text);
-  // Whole buffers only, and the rest at the end.
-  EXPECT_EQ(static_cast<int>(expected.size() / Console::kOutputSize) + 1,
-            sink.writes);
-}
-
-TEST(Console, ClaimedTextCrossingTheBufferEndStaysWhole) {
-  MemorySource source("");
-  MemorySink sink;
-  std::string expected;
-  {
-    Console console(source, sink);
-    for (int i = 0; i < 3000; ++i) {
-      std::string piece = std::to_string(i) +
-                          std::string(static_cast<size_t>(i % 60), 'x') + "\n";
-      char* at = console.claim();
-      piece.copy(at, piece.size());
-      console.commit(at + piece.size());
-      expected += piece;
-    }
-  }
-  EXPECT_EQ(expected, sink.text);
-  EXPECT_EQ(static_cast<int>(expected.size() / Console::kOutputSize) + 1,
-            sink.writes);
+  // A write whenever the buffer will not take the next text, and the rest at
+  // the end: no write per text.
+  EXPECT_LE(sink.writes,
+            2 * static_cast<int>(expected.size() / Console::kOutputSize) + 1);
 }
 
 TEST(Console, EndedIsStickyAndOnlyForAGet) {
@@ -208,6 +186,60 @@ TEST(Console, EndedIsStickyAndOnlyForAGet) {
   EXPECT_TRUE(console.ended());
   EXPECT_EQ(Console::kEnd, console.get());
   EXPECT_EQ(2, source.reads);  // an ended source is not asked again
+}
+
+TEST(Console, ReadErrorEndsTheDialogueButNotTheOutput) {
+  MemorySource source("ab", SIZE_MAX, EIO);
+  MemorySink sink;
+  Console console(source, sink);
+  EXPECT_EQ("ab", readWord(console).view());
+  EXPECT_TRUE(console.ended());  // the error came where the end would
+  ASSERT_TRUE(console.failure());
+  EXPECT_EQ(Console::Failure::Stream::kInput, console.failure()->stream);
+  EXPECT_EQ(EIO, console.failure()->error);
+  console.write("still said");
+  console.flush();
+  EXPECT_EQ("still said", sink.text);
+}
+
+TEST(Console, EndOfInputIsNoFailure) {
+  MemorySource source("");
+  MemorySink sink;
+  Console console(source, sink);
+  EXPECT_EQ(Console::kEnd, console.get());
+  EXPECT_TRUE(console.ended());
+  EXPECT_FALSE(console.failure());
+}
+
+TEST(Console, WriteErrorStopsOutputAndInput) {
+  MemorySource source("1 2 3");
+  MemorySink sink;
+  sink.failWith = ENOSPC;
+  Console console(source, sink);
+  console.write("prompt");
+  EXPECT_EQ(Console::kEnd, console.get());
+  EXPECT_TRUE(console.ended());
+  EXPECT_EQ(0, source.reads);  // nothing read once output failed
+  ASSERT_TRUE(console.failure());
+  EXPECT_EQ(Console::Failure::Stream::kOutput, console.failure()->stream);
+  EXPECT_EQ(ENOSPC, console.failure()->error);
+  sink.failWith = 0;
+  console.write("never");
+  console.flush();
+  EXPECT_EQ(1, sink.writes);  // nothing written after the error
+  EXPECT_EQ("", sink.text);
+}
+
+TEST(Console, FirstErrorIsKept) {
+  MemorySource source("", SIZE_MAX, EIO);
+  MemorySink sink;
+  Console console(source, sink);
+  console.get();
+  sink.failWith = EPIPE;
+  console.write("x");
+  console.flush();
+  ASSERT_TRUE(console.failure());
+  EXPECT_EQ(EIO, console.failure()->error);
 }
 
 }  // namespace

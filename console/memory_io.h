@@ -8,19 +8,20 @@
 
 #include "console/io.h"
 
-// Gives the bytes of `input` in reads of at most `chunk` bytes each, then end
-// of input. Counts the reads.
+// Gives the bytes of `input` in reads of at most `chunk` bytes each, then the
+// end of input, or the error `failAtEnd` in its place. Counts the reads.
 class MemorySource final : public Source {
  public:
-  explicit MemorySource(std::string_view input, size_t chunk = SIZE_MAX)
-      : rest_(input), chunk_(chunk) {}
+  explicit MemorySource(std::string_view input, size_t chunk = SIZE_MAX,
+                        int failAtEnd = 0)
+      : rest_(input), chunk_(chunk), failAtEnd_(failAtEnd) {}
 
-  size_t read(char* data, size_t size) override {
+  Result read(char* data, size_t size) override {
     size_t n = std::min({size, chunk_, rest_.size()});
     rest_.copy(data, n);
     rest_.remove_prefix(n);
     ++reads;
-    return n;
+    return {n, n == 0 ? failAtEnd_ : 0};
   }
 
   // How much of the input no read has taken yet.
@@ -31,16 +32,21 @@ class MemorySource final : public Source {
  private:
   std::string_view rest_;
   size_t chunk_;
+  int failAtEnd_;
 };
 
-// Keeps everything written, and counts the writes.
+// Keeps everything written, and counts the writes. Once `failWith` is set,
+// every write fails with it and keeps nothing.
 class MemorySink final : public Sink {
  public:
-  void write(const char* data, size_t size) override {
-    text.append(data, size);
+  int write(const char* data, size_t size) override {
     ++writes;
+    if (failWith != 0) return failWith;
+    text.append(data, size);
+    return 0;
   }
 
   std::string text;
   int writes = 0;
+  int failWith = 0;
 };

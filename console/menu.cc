@@ -5,13 +5,14 @@
 
 namespace {
 
-constexpr int kChoiceQuit = 6;
+enum Choice { kAdd = 1, kFind, kDelete, kChange, kList, kQuit };
 
 // The pause reads two bytes: the line end left by the last read, then the
-// user's Enter. False at end of input.
-bool pause(Console& console) {
+// user's Enter.
+void pause(Console& console) {
   console.write(kPause);
-  return console.get() != Console::kEnd && console.get() != Console::kEnd;
+  console.get();
+  console.get();
 }
 
 }  // namespace
@@ -33,30 +34,32 @@ void runMenu(friend_list* book, int* count, Console& console) {
     int choice = show(console);
     if (console.ended()) break;
     switch (choice) {
-      case 1:
+      case kAdd:
         getnewfri(book, count, console);
         break;
-      case 2:
+      case kFind:
         findFri(book, count, console);
         break;
-      case 3:
+      case kDelete:
         delFri(book, count, console);
         break;
-      case 4:
+      case kChange:
         xiugaifri(book, count, console);
         break;
-      case 5:
+      case kList:
         showall(book, count, console);
         break;
-      case kChoiceQuit:
+      case kQuit:
         console.write(kGoodbye);
         return;
       default:
         console.write(kWrongChoice);
         break;
     }
-    if (console.ended() || !pause(console)) break;
+    if (console.ended()) break;
+    pause(console);
+    if (console.ended()) break;
   }
-  // Input ended with no choice 6: close the last line and stop.
+  // Input ended, or failed, with no choice 6: close the last line and stop.
   console.write("\n");
 }

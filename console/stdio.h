@@ -1,20 +1,28 @@
-// Standard input and output as the console's source and sink: the one place
-// that knows the operating system. stdio_posix.cc is the POSIX form,
+// Standard input, output and error as the console's source and sinks: the one
+// place that knows the operating system. stdio_posix.cc is the POSIX form,
 // stdio_windows.cc the Windows one; the build links one of them.
+//
+// Each tells an error from the end of input and from "not yet": an
+// interrupted call is made again, a stream that cannot take or give bytes yet
+// (EAGAIN) is waited for, and any other error is returned as it is.
 #pragma once
 
 #include "console/io.h"
 
 class StandardInput final : public Source {
  public:
-  // Returns what one read of standard input gives, as soon as it gives
-  // anything; 0 at end of input or on a read error.
-  size_t read(char* data, size_t size) override;
+  Result read(char* data, size_t size) override;
 };
 
+// Standard output, or standard error.
 class StandardOutput final : public Sink {
  public:
-  // Writes all of it, resuming after partial writes; drops what standard
-  // output refuses with an error.
-  void write(const char* data, size_t size) override;
+  enum Stream { kOutput = 1, kError = 2 };  // their file descriptors
+
+  explicit StandardOutput(Stream stream = kOutput) : fd_(stream) {}
+
+  int write(const char* data, size_t size) override;
+
+ private:
+  int fd_;
 };

@@ -1,25 +1,47 @@
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "console/stdio.h"
 
-size_t StandardInput::read(char* data, size_t size) {
-  for (;;) {
-    ssize_t got = ::read(STDIN_FILENO, data, size);
-    if (got >= 0) return static_cast<size_t>(got);
-    if (errno != EINTR) return 0;
+namespace {
+
+// Waits until `fd` can be read or written (`events`), for a stream left
+// non-blocking. Whatever poll() finds, the call that follows tells.
+void waitFor(int fd, short events) {
+  pollfd wanted = {fd, events, 0};
+  while (poll(&wanted, 1, -1) < 0 && errno == EINTR) {
   }
 }
 
-void StandardOutput::write(const char* data, size_t size) {
-  while (size > 0) {
-    ssize_t put = ::write(STDOUT_FILENO, data, size);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return;
+bool notYet(int error) { return error == EAGAIN || error == EWOULDBLOCK; }
+
+}  // namespace
+
+Source::Result StandardInput::read(char* data, size_t size) {
+  for (;;) {
+    ssize_t got = ::read(STDIN_FILENO, data, size);
+    if (got >= 0) return {static_cast<size_t>(got), 0};
+    if (notYet(errno)) {
+      waitFor(STDIN_FILENO, POLLIN);
+    } else if (errno != EINTR) {
+      return {0, errno};
     }
-    data += put;
-    size -= static_cast<size_t>(put);
   }
+}
+
+int StandardOutput::write(const char* data, size_t size) {
+  while (size > 0) {
+    ssize_t put = ::write(fd_, data, size);
+    if (put >= 0) {
+      data += put;
+      size -= static_cast<size_t>(put);
+    } else if (notYet(errno)) {
+      waitFor(fd_, POLLOUT);
+    } else if (errno != EINTR) {
+      return errno;
+    }
+  }
+  return 0;
 }

@@ -4,6 +4,7 @@
 // so the pause still waits for the user's Enter.
 #include <io.h>
 
+#include <cerrno>
 #include <climits>
 
 #include "console/stdio.h"
@@ -17,16 +18,23 @@ unsigned int chunk(size_t size) {
 
 }  // namespace
 
-size_t StandardInput::read(char* data, size_t size) {
-  int got = _read(0, data, chunk(size));
-  return got > 0 ? static_cast<size_t>(got) : 0;
+Source::Result StandardInput::read(char* data, size_t size) {
+  for (;;) {
+    int got = _read(0, data, chunk(size));
+    if (got >= 0) return {static_cast<size_t>(got), 0};
+    if (errno != EINTR) return {0, errno};
+  }
 }
 
-void StandardOutput::write(const char* data, size_t size) {
+int StandardOutput::write(const char* data, size_t size) {
   while (size > 0) {
-    int put = _write(1, data, chunk(size));
-    if (put <= 0) return;
+    int put = _write(fd_, data, chunk(size));
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
     data += put;
     size -= static_cast<size_t>(put);
   }
+  return 0;
 }

@@ -1,7 +1,7 @@
 // Every text the program prints, by name, as the GBK bytes it writes.
 //
 // The shared texts are defined in texts.cc. The edition texts (the menu block,
-// the listing header and the two telephone prompts with their messages) are
+// the listing header and the two telephone prompts) are
 // defined in texts_main.cc or texts_early.cc: the file a program links picks
 // its edition. Each text's wording stands beside its bytes in the .inc files.
 #pragma once

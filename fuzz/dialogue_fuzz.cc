@@ -2,7 +2,8 @@
 // after every run what must always hold:
 // - the run ended, by choice 6 or at the end of input;
 // - the count stayed within 0..kTableSize, and every occupied slot's fields
-//   hold at most their width less one byte and end in a zero byte;
+//   hold at least one byte and at most their width less one, and end in a
+//   zero byte (check.h);
 // - the output stayed within a bound of the input read, so no input makes the
 //   dialogue loop without reading;
 // - every contact is what was typed for it, in its place, as a plain shadow
@@ -10,8 +11,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,15 +20,9 @@
 #include "console/memory_io.h"
 #include "console/menu.h"
 #include "console/texts.h"
+#include "fuzz/check.h"
 
 namespace {
-
-void check(bool ok, const char* what) {
-  if (!ok) {
-    std::fprintf(stderr, "broken: %s\n", what);
-    std::abort();
-  }
-}
 
 // The table as the rules say it must be, built from the typed bytes by a
 // reading of its own: strings in a vector, no fixed widths.
@@ -99,15 +92,12 @@ class Shadow {
     return true;
   }
 
-  bool details(std::array<std::string, 5>& contact) {
-    return field(9, &contact[1]) && field(9, &contact[2]) &&
-           field(12, &contact[3]) && field(12, &contact[4]);
-  }
-
   bool add() {
     if (book.size() == static_cast<size_t>(kTableSize)) return true;
     std::array<std::string, 5> contact;
-    if (!field(9, &contact[0]) || !details(contact)) return false;
+    for (size_t k = 0; k < 5; ++k) {
+      if (!field(kLongest[k], &contact[k])) return false;
+    }
     book.push_back(contact);
     return true;
   }
@@ -128,9 +118,8 @@ class Shadow {
     // of input keeps what it had already read.
     std::array<std::string, 5>& contact = book[static_cast<size_t>(found)];
     std::string value;
-    const size_t longest[] = {0, 9, 9, 12, 12};
     for (size_t k = 1; k < 5; ++k) {
-      if (!field(longest[k], &value)) return false;
+      if (!field(kLongest[k], &value)) return false;
       contact[k] = value;
     }
     return true;
@@ -139,12 +128,6 @@ class Shadow {
   std::string_view typed_;
   size_t at_ = 0;
 };
-
-template <size_t N>
-void checkField(const char (&field)[N], const std::string& want) {
-  check(strnlen(field, N) < N, "a field has no zero byte within its width");
-  check(fieldText(field) == want, "a field differs from what was typed");
-}
 
 }  // namespace
 
@@ -165,7 +148,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                   std::string_view(sink.text).substr(
                       sink.text.size() - kGoodbye.size()) == kGoodbye),
         "the run stopped with neither choice 6 nor the end of input");
-  check(count >= 0 && count <= kTableSize, "count left 0..30");
   // The most one typed byte can print: a menu and a full listing.
   const size_t read = size - source.unread();
   check(sink.text.size() <= (read + 1) * 4096, "output outgrew input read");
@@ -174,13 +156,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check(shadow.play() == !ended, "the run ended differently from the rules");
   check(shadow.book.size() == static_cast<size_t>(count),
         "count differs from the contacts typed");
-  for (int i = 0; i < count; ++i) {
+  checkTable(book, count, [&](int i, const std::string_view(&texts)[5]) {
     const auto& want = shadow.book[static_cast<size_t>(i)];
-    checkField(book[i].name, want[0]);
-    checkField(book[i].hometown, want[1]);
-    checkField(book[i].email, want[2]);
-    checkField(book[i].phone1, want[3]);
-    checkField(book[i].phone2, want[4]);
-  }
+    for (size_t k = 0; k < 5; ++k) {
+      check(texts[k] == want[k], "a field differs from what was typed");
+    }
+  });
   return 0;
 }

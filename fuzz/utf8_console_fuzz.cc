@@ -1,14 +1,17 @@
 // Runs the whole dialogue of a UTF-8 console on arbitrary typed bytes and
 // checks after every run that nothing garbled got in or out:
 // - the count stayed within 0..kTableSize, and every occupied slot's fields
-//   hold at most their width less one byte and end in a zero byte;
-// - every stored field is valid GBK, whatever bytes were typed;
+//   hold at least one byte and at most their width less one, and end in a
+//   zero byte (check.h);
+// - every stored field is valid GBK, whatever bytes were typed, and is the
+//   GBK form of a word that was typed whole: no character went missing.
 // - everything printed is valid UTF-8.
 #include <iconv.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -17,18 +20,13 @@
 #include "console/io.h"
 #include "console/memory_io.h"
 #include "console/menu.h"
+#include "fuzz/check.h"
 
 namespace {
 
-void check(bool ok, const char* what) {
-  if (!ok) {
-    std::fprintf(stderr, "broken: %s\n", what);
-    std::abort();
-  }
-}
-
-// True when `text` is valid in the encoding that `cd` converts from.
-bool valid(iconv_t cd, std::string_view text) {
+// `text` converted by `cd`, or nullopt when it is not valid in the encoding
+// that `cd` converts from.
+std::optional<std::string> convert(iconv_t cd, std::string_view text) {
   std::string in(text);
   std::string out(4 * in.size() + 4, '\0');
   char* inAt = in.data();
@@ -38,23 +36,32 @@ bool valid(iconv_t cd, std::string_view text) {
   bool ok =
       iconv(cd, &inAt, &inLeft, &outAt, &outLeft) != static_cast<size_t>(-1);
   iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  return ok;
+  if (!ok) return std::nullopt;
+  out.resize(out.size() - outLeft);
+  return out;
 }
 
-bool isGbk(std::string_view text) {
-  static iconv_t fromGbk = iconv_open("UTF-32LE", "GBK");
-  return valid(fromGbk, text);
+std::optional<std::string> fromGbk(std::string_view text) {
+  static iconv_t cd = iconv_open("UTF-8", "GBK");
+  return convert(cd, text);
 }
 
 bool isUtf8(std::string_view text) {
-  static iconv_t fromUtf8 = iconv_open("UTF-32LE", "UTF-8");
-  return valid(fromUtf8, text);
+  static iconv_t cd = iconv_open("UTF-32LE", "UTF-8");
+  return convert(cd, text).has_value();
 }
 
-template <size_t N>
-void checkField(const char (&field)[N]) {
-  check(strnlen(field, N) < N, "a field has no zero byte within its width");
-  check(isGbk(fieldText(field)), "a stored field is not GBK");
+// The words typed, split where the console splits them.
+std::set<std::string, std::less<>> wordsOf(std::string_view typed) {
+  std::set<std::string, std::less<>> words;
+  size_t at = 0;
+  while (at < typed.size()) {
+    size_t start = at;
+    while (at < typed.size() && !isSeparator(typed[at])) ++at;
+    if (at > start) words.emplace(typed.substr(start, at - start));
+    ++at;
+  }
+  return words;
 }
 
 }  // namespace
@@ -70,14 +77,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Console console(source, output.sink());
     runMenu(book, &count, console);
   }
-  check(count >= 0 && count <= kTableSize, "count left 0..30");
-  for (int i = 0; i < count; ++i) {
-    checkField(book[i].name);
-    checkField(book[i].hometown);
-    checkField(book[i].email);
-    checkField(book[i].phone1);
-    checkField(book[i].phone2);
-  }
+  const auto typedWords = wordsOf(typed);
+  checkTable(book, count, [&](int, const std::string_view(&texts)[5]) {
+    for (std::string_view text : texts) {
+      std::optional<std::string> utf8 = fromGbk(text);
+      check(utf8.has_value(), "a stored field is not GBK");
+      check(typedWords.count(*utf8) == 1,
+            "a stored field is no word typed whole");
+    }
+  });
   check(isUtf8(sink.text), "the output is not UTF-8");
   return 0;
 }

@@ -1,0 +1,239 @@
+"""Runs a program on real streams that fail or are not ready, and checks its
+exit status, what it says on standard error and what reaches standard output.
+
+An error of a read or a write ends the run with status 1 and one line on
+standard error, the program's name first and the C library's reason last; the
+end of input is no error; a stream left non-blocking is waited for, and
+nothing is lost.
+
+Usage: stream_test.py PROGRAM NAME GBK|UTF-8
+"""
+import fcntl
+import os
+import pty
+import resource
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+program, name, encoding = sys.argv[1], sys.argv[2], sys.argv[3]
+codec = "gbk" if encoding == "GBK" else "utf-8"
+
+# Thirty contacts, then the listing again and again: far more output than a
+# pipe holds. Then quit.
+ADDS = b"".join(b"1\nn%02d\nhome\nmail\n138001380%02d\n010\n\n" % (i, i)
+                for i in range(30))
+LONG = ADDS + b"5\n\n" * 40 + b"6\n"
+SHORT = b"5\n\n6\n"
+
+
+def complaint(stream, reason):
+    said = "无法读取标准输入：" if stream == "in" else "无法写入标准输出："
+    return ("%s: %s%s\n" % (name, said, reason)).encode(codec)
+
+
+def reference(typed):
+    """What the program prints for `typed` to a plain file: the output every
+    other stream must get too."""
+    with tempfile.TemporaryFile() as out:
+        done = subprocess.run([program], input=typed, stdout=out, timeout=30)
+        assert done.returncode == 0, "the reference run failed"
+        out.seek(0)
+        return out.read()
+
+
+def nonblocking(fd):
+    fcntl.fcntl(fd, fcntl.F_SETFL, fcntl.fcntl(fd, fcntl.F_GETFL) | os.O_NONBLOCK)
+
+
+def run(stdin, stdout, stderr=subprocess.PIPE, **options):
+    child = subprocess.Popen([program], stdin=stdin, stdout=stdout,
+                             stderr=stderr, **options)
+    return child
+
+
+def finish(child, timeout=20):
+    """The exit status and what was said on standard error; a run that
+    outlasts `timeout` is killed and fails."""
+    try:
+        status = child.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        child.kill()
+        child.wait()
+        raise
+    return status, child.stderr.read() if child.stderr else b""
+
+
+def case_full_disk():
+    with open("/dev/full", "wb") as full:
+        child = run(subprocess.PIPE, full)
+        child.stdin.write(SHORT)
+        child.stdin.close()
+        status, err = finish(child)
+    return status, err, None, (1, complaint("out", "No space left on device"), None)
+
+
+def case_stdout_closed():
+    child = run(subprocess.PIPE, subprocess.DEVNULL,
+                pass_fds=(), preexec_fn=lambda: os.close(1))
+    child.stdin.write(SHORT)
+    child.stdin.close()
+    status, err = finish(child)
+    return status, err, None, (1, complaint("out", "Bad file descriptor"), None)
+
+
+def case_stdout_and_stderr_closed():
+    def close_both():
+        os.close(1)
+        os.close(2)
+    child = run(subprocess.PIPE, subprocess.DEVNULL, subprocess.DEVNULL,
+                preexec_fn=close_both)
+    child.stdin.write(SHORT)
+    child.stdin.close()
+    status, _ = finish(child)
+    return status, b"", None, (1, b"", None)
+
+
+def case_reader_gone():
+    # SIGPIPE ignored, as a parent may leave it, and input without end: the
+    # run must stop at the first failed write, not go on for ever.
+    read_end, write_end = os.pipe()
+    os.close(read_end)
+    feeder = subprocess.Popen(["yes", "5"], stdout=subprocess.PIPE,
+                              stderr=subprocess.DEVNULL)
+    start = time.monotonic()
+    child = run(feeder.stdout, write_end, restore_signals=False,
+                preexec_fn=lambda: signal.signal(signal.SIGPIPE, signal.SIG_IGN))
+    os.close(write_end)
+    try:
+        status, err = finish(child, timeout=10)
+    finally:
+        feeder.kill()
+        feeder.wait()
+    took = time.monotonic() - start
+    assert took < 10, "the run went on for %.1f s" % took
+    return status, err, None, (1, complaint("out", "Broken pipe"), None)
+
+
+def case_nonblocking_stdout_slow_reader():
+    read_end, write_end = os.pipe()
+    nonblocking(write_end)
+    child = run(subprocess.PIPE, write_end)
+    os.close(write_end)
+    # The whole session is typed at once, into a thread of its own: the
+    # program fills the pipe long before it has read all of it.
+    typer = threading.Thread(target=lambda: (child.stdin.write(LONG),
+                                             child.stdin.close()))
+    typer.start()
+    got = []
+    while True:
+        time.sleep(0.002)
+        piece = os.read(read_end, 4096)
+        if not piece:
+            break
+        got.append(piece)
+    os.close(read_end)
+    typer.join()
+    status, err = finish(child)
+    return status, err, b"".join(got), (0, b"", reference(LONG))
+
+
+def case_nonblocking_stdin_pipe():
+    read_end, write_end = os.pipe()
+    nonblocking(read_end)
+    with tempfile.TemporaryFile() as out:
+        child = run(read_end, out)
+        os.close(read_end)
+        time.sleep(0.5)  # the program finds nothing to read yet
+        os.write(write_end, SHORT)
+        os.close(write_end)
+        status, err = finish(child)
+        out.seek(0)
+        return status, err, out.read(), (0, b"", reference(SHORT))
+
+
+def case_nonblocking_terminal():
+    master, slave = pty.openpty()
+    nonblocking(slave)
+    with tempfile.TemporaryFile() as out:
+        child = run(slave, out)
+        os.close(slave)
+        time.sleep(0.5)
+        os.write(master, SHORT)
+        status, err = finish(child)
+        os.close(master)
+        out.seek(0)
+        return status, err, out.read(), (0, b"", reference(SHORT))
+
+
+def case_stdin_directory():
+    with tempfile.TemporaryFile() as out:
+        fd = os.open("/", os.O_RDONLY)
+        child = run(fd, out)
+        os.close(fd)
+        status, err = finish(child)
+        out.seek(0)
+        # What was written before the read is out: the menu and the prompt.
+        return status, err, out.read(), (1, complaint("in", "Is a directory"),
+                                         reference(b""))
+
+
+def case_stdin_closed():
+    with tempfile.TemporaryFile() as out:
+        child = run(subprocess.DEVNULL, out, preexec_fn=lambda: os.close(0))
+        status, err = finish(child)
+        out.seek(0)
+        return status, err, out.read(), (1, complaint("in", "Bad file descriptor"),
+                                         reference(b""))
+
+
+def case_small_stack():
+    def small_stack():
+        resource.setrlimit(resource.RLIMIT_STACK, (64 * 1024, 64 * 1024))
+    with tempfile.TemporaryFile() as out:
+        child = run(subprocess.PIPE, out, preexec_fn=small_stack)
+        child.stdin.write(LONG)
+        child.stdin.close()
+        status, err = finish(child)
+        out.seek(0)
+        return status, err, out.read(), (0, b"", reference(LONG))
+
+
+CASES = [
+    ("stdout is a full disk", case_full_disk),
+    ("stdout closed", case_stdout_closed),
+    ("stdout and stderr closed", case_stdout_and_stderr_closed),
+    ("the reader has gone, SIGPIPE ignored, endless input", case_reader_gone),
+    ("non-blocking stdout pipe, slow reader", case_nonblocking_stdout_slow_reader),
+    ("non-blocking stdin pipe, typed after a pause", case_nonblocking_stdin_pipe),
+    ("non-blocking terminal, typed after a pause", case_nonblocking_terminal),
+    ("stdin a directory", case_stdin_directory),
+    ("stdin closed", case_stdin_closed),
+    ("a 64 KiB stack", case_small_stack),
+]
+
+passed = failed = 0
+for label, case in CASES:
+    try:
+        status, err, out, (want_status, want_err, want_out) = case()
+        problems = []
+        if status != want_status:
+            problems.append("exit status %s, wanted %s" % (status, want_status))
+        if err != want_err:
+            problems.append("stderr %r, wanted %r" % (err, want_err))
+        if want_out is not None and out != want_out:
+            problems.append("stdout differs: %d bytes, wanted %d"
+                            % (len(out), len(want_out)))
+    except Exception as e:  # a hang or a broken case is a failure too
+        problems = ["%s: %s" % (type(e).__name__, e)]
+    if problems:
+        failed += 1
+        print("FAIL %s: %s" % (label, "; ".join(problems)))
+    else:
+        passed += 1
+        print("ok   %s" % label)
+print("streams: %d passed, %d failed" % (passed, failed))
+sys.exit(1 if failed else 0)

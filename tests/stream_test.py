@@ -141,32 +141,29 @@ def case_nonblocking_stdout_slow_reader():
     return status, err, b"".join(got), (0, b"", reference(LONG))
 
 
-def case_nonblocking_stdin_pipe():
-    read_end, write_end = os.pipe()
-    nonblocking(read_end)
+def typed_after_pause(stdin_fd, typing_fd):
+    """Runs the program on `stdin_fd`, left non-blocking, and types into
+    `typing_fd` only after a pause, while the program finds nothing to read."""
+    nonblocking(stdin_fd)
     with tempfile.TemporaryFile() as out:
-        child = run(read_end, out)
-        os.close(read_end)
-        time.sleep(0.5)  # the program finds nothing to read yet
-        os.write(write_end, SHORT)
-        os.close(write_end)
+        child = run(stdin_fd, out)
+        os.close(stdin_fd)
+        time.sleep(0.5)
+        os.write(typing_fd, SHORT)
         status, err = finish(child)
+        os.close(typing_fd)
         out.seek(0)
         return status, err, out.read(), (0, b"", reference(SHORT))
+
+
+def case_nonblocking_stdin_pipe():
+    read_end, write_end = os.pipe()
+    return typed_after_pause(read_end, write_end)
 
 
 def case_nonblocking_terminal():
     master, slave = pty.openpty()
-    nonblocking(slave)
-    with tempfile.TemporaryFile() as out:
-        child = run(slave, out)
-        os.close(slave)
-        time.sleep(0.5)
-        os.write(master, SHORT)
-        status, err = finish(child)
-        os.close(master)
-        out.seek(0)
-        return status, err, out.read(), (0, b"", reference(SHORT))
+    return typed_after_pause(slave, master)
 
 
 def case_stdin_directory():

@@ -5,6 +5,8 @@ programs with it; the transcripts under dialogue/ were written with it and
 checked by eye.
 """
 
+import subprocess
+
 SEPARATOR = "=" * 54 + "\n"
 
 SHARED = {
@@ -62,6 +64,10 @@ class Dialogue:
                      + "6\t退出\n" + "\n" + SEPARATOR + "\n")
         self.header = "\t\t".join(label for label, _ in self.fields) + "\n"
         self.book = []  # lists of five byte strings
+        # Whether a pause took a byte of a Chinese character: the pause takes
+        # bytes, so there a UTF-8 console, whose characters have more of
+        # them, goes another way than the GBK one.
+        self.pause_took_text = False
 
     def say(self, text):
         self.out += text.encode("gbk") if isinstance(text, str) else text
@@ -184,6 +190,12 @@ class Dialogue:
                 self.row(contact)
         self.say("\n")
 
+    def run_splits_text(self):
+        """Runs the dialogue; True if a pause took a byte of a Chinese
+        character."""
+        self.run()
+        return self.pause_took_text
+
     def run(self):
         commands = {1: self.add, 2: self.lookup, 3: self.delete,
                     4: self.change, 5: self.list_all}
@@ -201,8 +213,9 @@ class Dialogue:
                 else:
                     self.say(SHARED["wrong"] + "\n")
                 self.say(SHARED["pause"] + "\n")
-                self.getc()
-                self.getc()
+                taken = [self.getc(), self.getc()]
+                if max(taken) >= 0x80:
+                    self.pause_took_text = True
         except EndOfInput:
             self.say("\n")
             return bytes(self.out)
@@ -210,6 +223,19 @@ class Dialogue:
 
 def expected_output(typed: bytes, edition: str) -> bytes:
     return Dialogue(typed, edition).run()
+
+
+def for_console(gbk: bytes, console: str) -> bytes:
+    """`gbk` as a console that speaks `console` (GBK or UTF-8) types or shows
+    it: for UTF-8, converted by iconv(1), as the transcripts are. Raises
+    ValueError for bytes with no UTF-8 form."""
+    if console == "GBK":
+        return gbk
+    done = subprocess.run(["iconv", "-f", "GBK", "-t", "UTF-8"], input=gbk,
+                          capture_output=True)
+    if done.returncode != 0:
+        raise ValueError("no UTF-8 form")
+    return done.stdout
 
 
 if __name__ == "__main__":

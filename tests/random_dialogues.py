@@ -1,12 +1,17 @@
 """Runs both programs on random dialogues and compares every byte they print
-with the model. Usage: random_dialogues.py ADDRBOOK ADDRBOOK_EARLY [COUNT] [SEED].
+with the model.
+Usage: random_dialogues.py ADDRBOOK ADDRBOOK_EARLY [COUNT] [SEED] [GBK|UTF-8]
+The last names the programs' console: for UTF-8 each dialogue is typed, and
+the model's output expected, converted to UTF-8. A dialogue with no UTF-8
+form (cut inside a character), or one whose pause takes a byte of a Chinese
+character, where the two consoles part ways, is drawn again.
 A mismatch leaves its input in the working folder as random-failure-N.in.
 """
 import random
 import subprocess
 import sys
 
-from model import expected_output
+from model import Dialogue, expected_output, for_console
 
 ZHANG_SAN = "张三".encode("gbk")
 NAMES = [b"wang", b"Wang", b"wan", b"li", b"a", ZHANG_SAN, "李四".encode("gbk"),
@@ -59,20 +64,28 @@ def main():
     programs = {"main": sys.argv[1], "early": sys.argv[2]}
     count = int(sys.argv[3]) if len(sys.argv) > 3 else 300
     rng = random.Random(int(sys.argv[4]) if len(sys.argv) > 4 else 20261222)
+    console = sys.argv[5] if len(sys.argv) > 5 else "GBK"
     failures = 0
     for n in range(count):
-        typed = dialogue(rng)
+        while True:
+            typed = dialogue(rng)
+            try:
+                console_typed = for_console(typed, console)
+            except ValueError:
+                continue
+            if console == "GBK" or not Dialogue(typed, "main").run_splits_text():
+                break
         for edition, program in programs.items():
-            got = subprocess.run([program], input=typed, capture_output=True,
-                                 timeout=20)
-            want = expected_output(typed, edition)
+            got = subprocess.run([program], input=console_typed,
+                                 capture_output=True, timeout=20)
+            want = for_console(expected_output(typed, edition), console)
             if got.returncode != 0 or got.stdout != want:
                 failures += 1
                 at = next((i for i, (a, b) in enumerate(zip(got.stdout, want))
                            if a != b), min(len(got.stdout), len(want)))
                 name = "random-failure-%d.in" % n
                 with open(name, "wb") as f:
-                    f.write(typed)
+                    f.write(console_typed)
                 print("%s %s: exit %d, output differs from byte %d (input in %s)"
                       % (edition, n, got.returncode, at, name))
     print("random dialogues: %d passed, %d failed" % (2 * count - failures, failures))

@@ -46,8 +46,10 @@ for typed in "$dialogues"/*.in; do
     exe=$main_exe expected=$dialogues/$name.out
     if [ $edition = early ]; then exe=$early_exe expected=$dialogues/$name.early.out; fi
     raw=$work/$name.$run.raw
-    if ! timeout 60 "$wine" "$exe" <"$in" >"$raw" 2>/dev/null; then
-      echo "FAIL $name ($run): exit status $?"
+    timeout 60 "$wine" "$exe" <"$in" >"$raw" 2>"$raw.err"
+    status=$?
+    if [ $status -ne 0 ]; then
+      echo "FAIL $name ($run): exit status $status: $(head -c 300 "$raw.err")"
       failed=$((failed + 1))
       continue
     fi

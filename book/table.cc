@@ -19,7 +19,8 @@ std::string_view rowText(const char (&field)[N]) {
 // A row is the five fields' texts with a two-tab gap between each and a line
 // feed, put together here and written at once.
 void printRow(const friend_list& contact, Console& console) {
-  char row[sizeof(friend_list) + 4 * 2 + 1];
+  // Room for every field's whole width, four gaps of two tabs, a line feed.
+  char row[sizeof(friend_list) + size_t{4} * 2 + 1];
   size_t length = 0;
   auto put = [&](std::string_view text) {
     length += text.copy(row + length, text.size());

@@ -4,6 +4,7 @@
 // written. Both go through the C library's iconv.
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "console/encoding.h"
@@ -63,11 +64,9 @@ bool isUtf8(std::string_view typed) {
 // Characters in valid UTF-8: every byte but a continuation byte (0x80 to
 // 0xBF) starts one.
 size_t utf8Characters(std::string_view text) {
-  size_t characters = 0;
-  for (char c : text) {
-    if ((static_cast<unsigned char>(c) & 0xc0) != 0x80) ++characters;
-  }
-  return characters;
+  return static_cast<size_t>(std::count_if(
+      text.begin(), text.end(),
+      [](char c) { return (static_cast<unsigned char>(c) & 0xc0) != 0x80; }));
 }
 
 // Characters in GBK: a byte from 0x81 up leads a two-byte one.

@@ -44,8 +44,7 @@ TEST(DecodeWord, StoresTheGbkFormAndRefusesWhatHasNone) {
        "\xd5\xc5\xc8\xfd\xc0\xee\xcb\xc4\xcd\xf5", 10, P::kNone},
       // Characters of names that GBK has and GB2312 lacks: 喆 leads with a
       // byte from 0x81 to 0xA0; 镕, 玥, 赟 and 珺 trail with one below 0xA1.
-      {"beyond GB2312, low lead byte", "张喆", "\xd5\xc5\x86\xb4", 4,
-       P::kNone},
+      {"beyond GB2312, low lead byte", "张喆", "\xd5\xc5\x86\xb4", 4, P::kNone},
       {"beyond GB2312, low trail byte", "镕玥赟珺",
        "\xe9\x46\xab\x68\xda\x53\xac\x42", 8, P::kNone},
       {"full-width punctuation", "！", "\xa3\xa1", 2, P::kNone},

@@ -58,7 +58,7 @@ bool isDigit(int c) { return c >= '0' && c <= '9'; }
 
 Word readWord(Console& console) {
   int c = firstAfterSeparators(console);
-  if (c == Console::kEnd) return Word();
+  if (c == Console::kEnd) return {};
   char typed[kTypedKept];
   size_t length = 0;
   for (;;) {

@@ -5,7 +5,8 @@
 # must show as Chinese. A program for a GBK console runs through
 # `luit -encoding GBK`, which converts between it and the UTF-8 terminal.
 # Usage: terminal_test.sh PROGRAM GBK|UTF-8. Exits 77 (skipped) without tmux,
-# or without luit for GBK.
+# or without luit for GBK, and says which. A luit that cannot start fails the
+# test at once, saying why.
 set -u
 program=$1
 encoding=$2
@@ -15,12 +16,24 @@ command -v tmux >/dev/null || { echo "skipped: no tmux"; exit 77; }
 run=("$program")
 if [ "$encoding" = GBK ]; then
   command -v luit >/dev/null || { echo "skipped: no luit (Debian's x11-utils)"; exit 77; }
+  # Debian's luit crashes on GBK without the encoding files of
+  # xfonts-encodings. It needs a terminal: script(1) gives it one.
+  timeout 5 script -qec "luit -encoding GBK printf ok" /dev/null </dev/null >/dev/null 2>&1
+  status=$?
+  if [ $status -eq 124 ]; then
+    echo "FAIL: luit -encoding GBK hangs"; exit 1
+  elif [ $status -gt 128 ]; then
+    echo "FAIL: luit crashed (signal $((status - 128))): install xfonts-encodings"; exit 1
+  elif [ $status -ne 0 ]; then
+    echo "FAIL: luit -encoding GBK cannot start (exit status $status)"; exit 1
+  fi
   run=(luit -encoding GBK "$program")
 fi
 
-socket="addrbook-test-$$"
-tmux_() { tmux -L "$socket" -u "$@"; }
-trap 'tmux_ kill-server 2>/dev/null' EXIT
+# A socket of its own, removed with its folder at the end.
+sockets=$(mktemp -d)
+tmux_() { tmux -S "$sockets/tmux" -u "$@"; }
+trap 'tmux_ kill-server 2>/dev/null; rm -rf "$sockets"' EXIT
 
 tmux_ -f /dev/null new-session -d -x 160 -y 60 "${run[*]}; echo EXITED \$?; sleep 30"
 

@@ -68,7 +68,14 @@ Word readWord(Console& console) {
     if (c == Console::kEnd || isSeparator(c)) break;
     console.get();
   }
-  return decodeWord({typed, length < kTypedKept ? length : kTypedKept}, length);
+  std::string_view kept(typed, length < kTypedKept ? length : kTypedKept);
+  if (console.marksNoGbkForm() &&
+      kept.find(Source::kNoGbkForm) != std::string_view::npos) {
+    Word refused;
+    refused.problem = Word::Problem::kNotGbk;
+    return refused;
+  }
+  return decodeWord(kept, length);
 }
 
 std::optional<int> readNumber(Console& console) {

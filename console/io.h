@@ -33,6 +33,13 @@ class Source {
   // Reads at most `size` bytes into `data`, waiting until at least one is
   // there, or until input ends or fails.
   virtual Result read(char* data, size_t size) = 0;
+
+  // A source that converts what is typed into GBK itself (a Windows
+  // console's) gives this byte, which no GBK text holds, in place of a word
+  // with a character that GBK cannot hold.
+  static constexpr char kNoGbkForm = '\xff';
+  // True for such a source; a source of bytes as typed gives 0xFF as it is.
+  [[nodiscard]] virtual bool marksNoGbkForm() const { return false; }
 };
 
 // Where output goes.
@@ -114,6 +121,8 @@ class Console {
     return failure_;
   }
 
+  [[nodiscard]] bool marksNoGbkForm() const { return source_.marksNoGbkForm(); }
+
  private:
   void writeLarge(std::string_view text);
   // Hands `size` bytes to the sink, keeping its first error.
@@ -169,7 +178,8 @@ struct Word {
 };
 
 // Skips separators, then takes every byte up to the next separator, leaving
-// that one unread, and makes a Word of them with decodeWord(). When input
+// that one unread, and makes a Word of them with decodeWord(); a word that the
+// source marked as having no GBK form is one, whatever the console. When input
 // ends or fails before a word begins, gives an empty Word with the console
 // ended(); after an error met within the word, the console is ended() too.
 Word readWord(Console& console);

@@ -12,6 +12,10 @@
 class StandardInput final : public Source {
  public:
   Result read(char* data, size_t size) override;
+#ifdef _WIN32
+  // A Windows console's input is converted to GBK as it is read.
+  [[nodiscard]] bool marksNoGbkForm() const override;
+#endif
 };
 
 // Standard output, or standard error.

@@ -1,20 +1,28 @@
 #!/usr/bin/env bash
 # Runs a program on a real terminal, tmux's, types a short dialogue key by key
 # the way a person does, each answer only once its prompt is on the screen,
-# and reads the screen: the Chinese menu, the prompts and the listed contact
-# must show as Chinese. A program for a GBK console runs through
-# `luit -encoding GBK`, which converts between it and the UTF-8 terminal.
-# Usage: terminal_test.sh PROGRAM GBK|UTF-8. Exits 77 (skipped) without tmux,
-# or without luit for GBK, and says which. A luit that cannot start fails the
-# test at once, saying why.
+# and reads the screen: the Chinese menu, the prompts and the listed contacts
+# must show as Chinese.
+# - GBK: a program for a GBK console, through `luit -encoding GBK`, which
+#   converts between it and the UTF-8 terminal.
+# - UTF-8: a program for a UTF-8 console, as it is.
+# - WINE: a Windows program on Wine's console, whose code page is 437 with
+#   LANG=C.UTF-8; then once more with its output redirected to a file, which
+#   must hold what was typed as the GBK bytes a GBK console types.
+# On a UTF-8 or Wine console, a name typed with an emoji is refused.
+# Usage: terminal_test.sh PROGRAM GBK|UTF-8|WINE. Exits 77 (skipped) without
+# tmux, without luit for GBK or without Wine, and says which. A luit that
+# cannot start fails the test at once, saying why.
 set -u
 program=$1
-encoding=$2
+console=$2
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 
 command -v tmux >/dev/null || { echo "skipped: no tmux"; exit 77; }
 run=("$program")
-if [ "$encoding" = GBK ]; then
+patience=100  # tenths of a second that a screen may take to show
+cleanup=:
+if [ "$console" = GBK ]; then
   command -v luit >/dev/null || { echo "skipped: no luit (Debian's x11-utils)"; exit 77; }
   # Debian's luit crashes on GBK without the encoding files of
   # xfonts-encodings. It needs a terminal: script(1) gives it one.
@@ -28,31 +36,38 @@ if [ "$encoding" = GBK ]; then
     echo "FAIL: luit -encoding GBK cannot start (exit status $status)"; exit 1
   fi
   run=(luit -encoding GBK "$program")
+elif [ "$console" = WINE ]; then
+  . "$(dirname "$0")/wine_prefix.sh"
+  cleanup=wine_cleanup
+  trap wine_cleanup EXIT
+  wine_start_or_skip "$program"
+  run=("$wine" "$program")
 fi
 
 # A socket of its own, removed with its folder at the end.
-sockets=$(mktemp -d)
-tmux_() { tmux -S "$sockets/tmux" -u "$@"; }
-trap 'tmux_ kill-server 2>/dev/null; rm -rf "$sockets"' EXIT
+work=$(mktemp -d)
+tmux_() { tmux -S "$work/tmux" -u "$@"; }
+trap 'tmux_ kill-server 2>/dev/null; $cleanup; rm -rf "$work"' EXIT
 
-tmux_ -f /dev/null new-session -d -x 160 -y 60 "${run[*]}; echo EXITED \$?; sleep 30"
-
-screen() { tmux_ capture-pane -p -J -S -200; }
+# What the checks look at: the screen, or the redirected output as UTF-8.
+screen() { tmux_ capture-pane -t "$session" -p -J -S -300; }
+output() { iconv -c -f GBK -t UTF-8 "$work/out" 2>/dev/null; }
+view=screen
 fail() {
   echo "FAIL: $1"
-  echo "---- screen:"
-  screen
+  echo "---- $view:"
+  $view
   exit 1
 }
 # The terminal shows a tab as spaces: a pattern for `text` with its tabs as
 # runs of white space.
 pattern() { printf '%s' "$1" | sed 's/[.]/[.]/g; s/\t\+/[[:space:]]+/g'; }
-# Waits until the screen shows `text`, 10 seconds at most.
+# Waits until the view shows `text`.
 waitFor() {
   local want
   want=$(pattern "$1")
-  for _ in $(seq 100); do
-    screen | grep -qE -- "$want" && return 0
+  for _ in $(seq "$patience"); do
+    $view | grep -qE -- "$want" && return 0
     sleep 0.1
   done
   fail "never showed: $1"
@@ -61,35 +76,72 @@ waitFor() {
 type_() {
   local text=$1 i
   for ((i = 0; i < ${#text}; i++)); do
-    tmux_ send-keys -l -- "${text:i:1}"
+    tmux_ send-keys -t "$session" -l -- "${text:i:1}"
   done
-  tmux_ send-keys Enter
+  tmux_ send-keys -t "$session" Enter
 }
 # Answers the count-th showing of `prompt` with `answer`.
 answer() {
   local prompt=$1 count=$2 reply=$3
-  for _ in $(seq 100); do
-    [ "$(screen | grep -oF -- "$prompt" | wc -l)" -ge "$count" ] && break
+  for _ in $(seq "$patience"); do
+    [ "$($view | grep -oF -- "$prompt" | wc -l)" -ge "$count" ] && break
     sleep 0.1
   done
-  [ "$(screen | grep -oF -- "$prompt" | wc -l)" -ge "$count" ] ||
+  [ "$($view | grep -oF -- "$prompt" | wc -l)" -ge "$count" ] ||
     fail "showing $count of '$prompt' never came"
   type_ "$reply"
 }
 
-waitFor "1	增加新联系人"
-answer "请输入功能序号以开启操作：" 1 1
-answer "姓名：" 1 "张三"
-answer "籍贯：" 1 "北京"
-answer "电子邮箱：" 1 "zs@a.cn"
-answer "电话1：" 1 "13800138000"
-answer "电话2：" 1 "010"
-answer "按回车键继续" 1 ""
-answer "请输入功能序号以开启操作：" 2 5
-waitFor "张三		北京		zs@a.cn		13800138000		010"
-answer "按回车键继续" 2 ""
-answer "请输入功能序号以开启操作：" 3 6
-waitFor "程序结束！"
+# Adds 张三 and lists; on a console that converts, first refuses a name with
+# an emoji, then takes 张喆, whose 喆 GB2312 lacks; quits.
+dialogue() {
+  waitFor "1	增加新联系人"
+  answer "请输入功能序号以开启操作：" 1 1
+  answer "姓名：" 1 "张三"
+  answer "籍贯：" 1 "北京"
+  answer "电子邮箱：" 1 "zs@a.cn"
+  answer "电话1：" 1 "13800138000"
+  answer "电话2：" 1 "010"
+  answer "按回车键继续" 1 ""
+  local choices=2 pauses=1
+  if [ "$console" != GBK ]; then
+    answer "请输入功能序号以开启操作：" 2 1
+    answer "姓名：" 2 "ok😀"
+    waitFor "姓名含有GBK无法表示的字符，请重新输入！"
+    answer "姓名：" 3 "张喆"
+    answer "籍贯：" 2 "上海"
+    answer "电子邮箱：" 2 "zz@b.cn"
+    answer "电话1：" 2 "139"
+    answer "电话2：" 2 "021"
+    answer "按回车键继续" 2 ""
+    choices=3 pauses=2
+  fi
+  answer "请输入功能序号以开启操作：" $choices 5
+  waitFor "张三		北京		zs@a.cn		13800138000		010"
+  [ "$console" = GBK ] || waitFor "张喆		上海		zz@b.cn		139		021"
+  answer "按回车键继续" $((pauses + 1)) ""
+  answer "请输入功能序号以开启操作：" $((choices + 1)) 6
+  waitFor "程序结束！"
+}
+
+session=console
+tmux_ -f /dev/null new-session -d -s $session -x 160 -y 80 "${run[*]}; echo EXITED \$?; sleep 30"
+dialogue
 waitFor "EXITED 0"
 screen | grep -qE "$(pattern "姓名		籍贯		电子邮箱		电话1		电话2")" || fail "no listing header"
-echo "terminal dialogue: 1 passed, 0 failed"
+passed=1
+
+if [ "$console" = WINE ]; then
+  # The same typed at the console, its output redirected: GBK bytes.
+  : >"$work/out"
+  session=redirected
+  tmux_ new-session -d -s $session -x 160 -y 80 "${run[*]} >'$work/out'; echo EXITED \$?; sleep 30"
+  view=output
+  dialogue
+  view=screen
+  waitFor "EXITED 0"
+  row=$(printf '张喆\t\t上海\t\tzz@b.cn\t\t139\t\t021\r\n' | iconv -f UTF-8 -t GBK)
+  LC_ALL=C grep -qaF -- "$row" "$work/out" || fail "the listed row is not the GBK bytes typed"
+  passed=2
+fi
+echo "terminal dialogue: $passed passed, 0 failed"

@@ -12,21 +12,12 @@ main_exe=$1
 early_exe=$2
 dialogues=$3
 
-wine=$(command -v wine64 || command -v wine) ||
-  { echo "skipped: no Wine (Debian's wine64)"; exit 77; }
-export WINEDEBUG=-all
-WINEPREFIX=$(mktemp -d)
-export WINEPREFIX
+. "$(dirname "$0")/wine_prefix.sh"
 work=$(mktemp -d)
 # The raw outputs stay for a look when a transcript fails.
-trap 'wineserver -k >/dev/null 2>&1; rm -rf "$WINEPREFIX"; [ "${failed:-1}" = 0 ] && rm -rf "$work"' EXIT
+trap 'wine_cleanup; [ "${failed:-1}" = 0 ] && rm -rf "$work"' EXIT
 
-if ! printf '6\n' | timeout 300 "$wine" "$main_exe" >"$work/start.out" 2>"$work/start.err" ||
-   ! [ -s "$work/start.out" ]; then
-  echo "skipped: Wine cannot start the program here:"
-  tail -5 "$work/start.err"
-  exit 77
-fi
+wine_start_or_skip "$main_exe"
 
 passed=0
 failed=0

@@ -1,0 +1,71 @@
+#include "console/widechar_windows.h"
+
+#include <windows.h>
+
+namespace {
+
+constexpr UINT kGbk = 936;
+
+int size(std::wstring_view text) { return static_cast<int>(text.size()); }
+int size(std::string_view text) { return static_cast<int>(text.size()); }
+
+}  // namespace
+
+std::optional<std::string> gbkOf(std::wstring_view text) {
+  if (text.empty()) return std::string();
+  // WC_NO_BEST_FIT_CHARS: a character with no GBK form of its own is not
+  // passed off as a look-alike; the default character stands for it, and
+  // the flag says one was used.
+  BOOL usedDefault = FALSE;
+  int length =
+      WideCharToMultiByte(kGbk, WC_NO_BEST_FIT_CHARS, text.data(), size(text),
+                          nullptr, 0, nullptr, &usedDefault);
+  if (length <= 0 || usedDefault) return std::nullopt;
+  std::string gbk(static_cast<size_t>(length), '\0');
+  WideCharToMultiByte(kGbk, WC_NO_BEST_FIT_CHARS, text.data(), size(text),
+                      gbk.data(), length, nullptr, &usedDefault);
+  if (usedDefault) return std::nullopt;
+  return gbk;
+}
+
+std::wstring wideOf(std::string_view gbk) {
+  if (gbk.empty()) return std::wstring();
+  int length = MultiByteToWideChar(kGbk, 0, gbk.data(), size(gbk), nullptr, 0);
+  std::wstring wide(static_cast<size_t>(length > 0 ? length : 0), L'\0');
+  MultiByteToWideChar(kGbk, 0, gbk.data(), size(gbk), wide.data(), length);
+  return wide;
+}
+
+size_t wholeCharacters(std::string_view gbk) {
+  size_t at = 0;
+  while (at < gbk.size()) {
+    auto byte = static_cast<unsigned char>(gbk[at]);
+    size_t length = byte >= 0x81 && byte <= 0xfe ? 2 : 1;
+    if (at + length > gbk.size()) break;
+    at += length;
+  }
+  return at;
+}
+
+std::string typedAsGbk(std::wstring_view piece) {
+  std::string out;
+  size_t at = 0;
+  while (at < piece.size()) {
+    wchar_t c = piece[at];
+    if (c == L'\r' && at + 1 < piece.size() && piece[at + 1] == L'\n') {
+      ++at;  // the line feed that follows is the line end
+      continue;
+    }
+    if (isWideSeparator(c)) {
+      out += static_cast<char>(c);
+      ++at;
+      continue;
+    }
+    size_t end = at;
+    while (end < piece.size() && !isWideSeparator(piece[end])) ++end;
+    std::optional<std::string> word = gbkOf(piece.substr(at, end - at));
+    out += word ? *word : std::string(1, Source::kNoGbkForm);
+    at = end;
+  }
+  return out;
+}

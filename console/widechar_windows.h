@@ -1,0 +1,42 @@
+// Text through a Windows console's wide-character interface, whatever the
+// console's code page: what ReadConsoleW gives (UTF-16) becomes the GBK bytes
+// the dialogue reads, and the GBK output becomes the UTF-16 that
+// WriteConsoleW shows. Code page 936 converts both ways. Used by
+// stdio_windows.cc only when a stream is a console; redirected, a stream
+// stays GBK bytes.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/io.h"
+
+// The GBK form of `text`, or nullopt when one of its characters has none: an
+// emoji, say, or half of a surrogate pair. Nothing is replaced by a look-alike.
+std::optional<std::string> gbkOf(std::wstring_view text);
+
+// The UTF-16 form of `gbk`, which holds whole GBK characters only.
+std::wstring wideOf(std::string_view gbk);
+
+// How many bytes of `gbk` are whole characters: all of them, unless the last
+// is the first byte of a two-byte character, which waits for its second.
+size_t wholeCharacters(std::string_view gbk);
+
+// What the dialogue reads for a piece of a line that the console gave: the
+// CRLF of Enter becomes one line feed, as in the C runtime's text mode, and
+// every word that has a character GBK cannot hold becomes the one byte
+// Source::kNoGbkForm. `piece` ends at a line end or a separator, so that no
+// word is split between two pieces.
+std::string typedAsGbk(std::wstring_view piece);
+
+// True for the separators of io.h, as UTF-16.
+inline bool isWideSeparator(wchar_t c) {
+  return c < 0x80 && isSeparator(static_cast<int>(c));
+}
+
+// True when the line typed so far, `line`, starts with Ctrl+Z: the end of
+// input at a Windows console.
+inline bool endsInput(std::wstring_view line) {
+  return !line.empty() && line.front() == L'\x1a';
+}

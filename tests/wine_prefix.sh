@@ -1,0 +1,28 @@
+# Sourced by the tests that run Windows programs under Wine: finds Wine, or
+# exits 77 (skipped) saying why, and gives it a fresh prefix of its own;
+# wine_cleanup ends its server and removes the prefix.
+wine=$(command -v wine || command -v wine64 || command -v /usr/lib/wine/wine64) ||
+  { echo "skipped: no Wine (Debian's wine)"; exit 77; }
+export WINEDEBUG=-all
+# No offer to install Mono or Gecko into the new prefix: nothing here needs
+# them, and the offer can stall the first start.
+export WINEDLLOVERRIDES="mscoree=;mshtml="
+WINEPREFIX=$(mktemp -d)
+export WINEPREFIX
+wine_cleanup() {
+  wineserver -k >/dev/null 2>&1
+  rm -rf "$WINEPREFIX"
+}
+# Starts PROGRAM once, typed "6", which makes the prefix; exits 77 (skipped)
+# when Wine cannot start it here.
+wine_start_or_skip() {
+  local log
+  log=$(mktemp)
+  if ! printf '6\n' | timeout 300 "$wine" "$1" 2>"$log" | grep -q .; then
+    echo "skipped: Wine cannot start the program here:"
+    tail -5 "$log"
+    rm -f "$log"
+    exit 77
+  fi
+  rm -f "$log"
+}

@@ -4,16 +4,17 @@
 //   hold at least one byte and at most their width less one, and end in a
 //   zero byte (check.h);
 // - every stored field is valid GBK, whatever bytes were typed, and is the
-//   GBK form of a word that was typed whole: no character went missing.
+//   GBK form of a word typed, or of the end of one (a number read at the menu
+//   or the pause can take a word's first bytes): no character went missing.
 // - everything printed is valid UTF-8.
 #include <iconv.h>
 
+#include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "book/table.h"
 #include "console/encoding.h"
@@ -52,16 +53,23 @@ bool isUtf8(std::string_view text) {
 }
 
 // The words typed, split where the console splits them.
-std::set<std::string, std::less<>> wordsOf(std::string_view typed) {
-  std::set<std::string, std::less<>> words;
+std::vector<std::string_view> wordsOf(std::string_view typed) {
+  std::vector<std::string_view> words;
   size_t at = 0;
   while (at < typed.size()) {
     size_t start = at;
     while (at < typed.size() && !isSeparator(typed[at])) ++at;
-    if (at > start) words.emplace(typed.substr(start, at - start));
+    if (at > start) words.push_back(typed.substr(start, at - start));
     ++at;
   }
   return words;
+}
+
+bool endsOneOf(const std::vector<std::string_view>& words,
+               std::string_view text) {
+  return std::any_of(words.begin(), words.end(), [text](std::string_view w) {
+    return w.size() >= text.size() && w.substr(w.size() - text.size()) == text;
+  });
 }
 
 }  // namespace
@@ -82,8 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (std::string_view text : texts) {
       std::optional<std::string> utf8 = fromGbk(text);
       check(utf8.has_value(), "a stored field is not GBK");
-      check(typedWords.count(*utf8) == 1,
-            "a stored field is no word typed whole");
+      check(endsOneOf(typedWords, *utf8),
+            "a stored field is neither a word typed nor the end of one");
     }
   });
   check(isUtf8(sink.text), "the output is not UTF-8");

@@ -35,6 +35,12 @@ bool isConsole(int fd) {
   return GetConsoleMode(handleOf(fd), &mode) != 0;
 }
 
+// Standard input stays what it was at the start: a console, or not.
+bool inputIsConsole() {
+  static const bool console = isConsole(0);
+  return console;
+}
+
 // Reads a line, or what of it fits, from the console, and gives it as GBK.
 Source::Result readConsole(char* data, size_t size) {
   static std::string pending;  // converted, not read yet
@@ -87,8 +93,7 @@ int writeConsole(int fd, const char* data, size_t size) {
 }  // namespace
 
 Source::Result StandardInput::read(char* data, size_t size) {
-  static const bool console = isConsole(0);
-  if (console) return readConsole(data, size);
+  if (inputIsConsole()) return readConsole(data, size);
   for (;;) {
     int got = _read(0, data, chunk(size));
     if (got >= 0) return {static_cast<size_t>(got), 0};
@@ -96,10 +101,7 @@ Source::Result StandardInput::read(char* data, size_t size) {
   }
 }
 
-bool StandardInput::marksNoGbkForm() const {
-  static const bool console = isConsole(0);
-  return console;
-}
+bool StandardInput::marksNoGbkForm() const { return inputIsConsole(); }
 
 int StandardOutput::write(const char* data, size_t size) {
   if (isConsole(fd_)) return writeConsole(fd_, data, size);

@@ -16,7 +16,6 @@ import signal
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
 program, name, encoding = sys.argv[1], sys.argv[2], sys.argv[3]
@@ -45,6 +44,15 @@ def reference(typed):
         return out.read()
 
 
+def typed(data):
+    """A file holding `data`, to be a run's standard input: a program that
+    fails before it reads must not make the typing fail too."""
+    f = tempfile.TemporaryFile()
+    f.write(data)
+    f.seek(0)
+    return f
+
+
 def nonblocking(fd):
     fcntl.fcntl(fd, fcntl.F_SETFL, fcntl.fcntl(fd, fcntl.F_GETFL) | os.O_NONBLOCK)
 
@@ -68,20 +76,15 @@ def finish(child, timeout=20):
 
 
 def case_full_disk():
-    with open("/dev/full", "wb") as full:
-        child = run(subprocess.PIPE, full)
-        child.stdin.write(SHORT)
-        child.stdin.close()
-        status, err = finish(child)
+    with open("/dev/full", "wb") as full, typed(SHORT) as stdin:
+        status, err = finish(run(stdin, full))
     return status, err, None, (1, complaint("out", "No space left on device"), None)
 
 
 def case_stdout_closed():
-    child = run(subprocess.PIPE, subprocess.DEVNULL,
-                pass_fds=(), preexec_fn=lambda: os.close(1))
-    child.stdin.write(SHORT)
-    child.stdin.close()
-    status, err = finish(child)
+    with typed(SHORT) as stdin:
+        status, err = finish(run(stdin, subprocess.DEVNULL,
+                                 preexec_fn=lambda: os.close(1)))
     return status, err, None, (1, complaint("out", "Bad file descriptor"), None)
 
 
@@ -89,11 +92,9 @@ def case_stdout_and_stderr_closed():
     def close_both():
         os.close(1)
         os.close(2)
-    child = run(subprocess.PIPE, subprocess.DEVNULL, subprocess.DEVNULL,
-                preexec_fn=close_both)
-    child.stdin.write(SHORT)
-    child.stdin.close()
-    status, _ = finish(child)
+    with typed(SHORT) as stdin:
+        status, _ = finish(run(stdin, subprocess.DEVNULL, subprocess.DEVNULL,
+                               preexec_fn=close_both))
     return status, b"", None, (1, b"", None)
 
 
@@ -121,13 +122,10 @@ def case_reader_gone():
 def case_nonblocking_stdout_slow_reader():
     read_end, write_end = os.pipe()
     nonblocking(write_end)
-    child = run(subprocess.PIPE, write_end)
+    with typed(LONG) as stdin:
+        child = run(stdin, write_end)
     os.close(write_end)
-    # The whole session is typed at once, into a thread of its own: the
-    # program fills the pipe long before it has read all of it.
-    typer = threading.Thread(target=lambda: (child.stdin.write(LONG),
-                                             child.stdin.close()))
-    typer.start()
+    # The program fills the pipe long before the reader has taken it all.
     got = []
     while True:
         time.sleep(0.002)
@@ -136,7 +134,6 @@ def case_nonblocking_stdout_slow_reader():
             break
         got.append(piece)
     os.close(read_end)
-    typer.join()
     status, err = finish(child)
     return status, err, b"".join(got), (0, b"", reference(LONG))
 
@@ -190,11 +187,8 @@ def case_stdin_closed():
 def case_small_stack():
     def small_stack():
         resource.setrlimit(resource.RLIMIT_STACK, (64 * 1024, 64 * 1024))
-    with tempfile.TemporaryFile() as out:
-        child = run(subprocess.PIPE, out, preexec_fn=small_stack)
-        child.stdin.write(LONG)
-        child.stdin.close()
-        status, err = finish(child)
+    with tempfile.TemporaryFile() as out, typed(LONG) as stdin:
+        status, err = finish(run(stdin, out, preexec_fn=small_stack))
         out.seek(0)
         return status, err, out.read(), (0, b"", reference(LONG))
 

@@ -69,11 +69,11 @@ size_t utf8Characters(std::string_view text) {
       [](char c) { return (static_cast<unsigned char>(c) & 0xc0) != 0x80; }));
 }
 
-// Characters in GBK: a byte from 0x81 up leads a two-byte one.
+// Characters in GBK text.
 size_t gbkCharacters(std::string_view text) {
   size_t characters = 0;
   for (size_t i = 0; i < text.size(); ++characters) {
-    i += static_cast<unsigned char>(text[i]) >= 0x81 ? 2 : 1;
+    i += gbkCharacterSize(text[i]);
   }
   return characters;
 }

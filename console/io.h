@@ -177,6 +177,13 @@ struct Word {
   Problem problem = Problem::kNone;
 };
 
+// How many bytes the GBK character that starts with `first` takes: two after
+// a lead byte (0x81 to 0xFE), one otherwise.
+inline size_t gbkCharacterSize(char first) {
+  auto byte = static_cast<unsigned char>(first);
+  return byte >= 0x81 && byte <= 0xfe ? 2 : 1;
+}
+
 // Skips separators, then takes every byte up to the next separator, leaving
 // that one unread, and makes a Word of them with decodeWord(); a word that the
 // source marked as having no GBK form is one, whatever the console. When input

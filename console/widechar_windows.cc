@@ -39,8 +39,7 @@ std::wstring wideOf(std::string_view gbk) {
 size_t wholeCharacters(std::string_view gbk) {
   size_t at = 0;
   while (at < gbk.size()) {
-    auto byte = static_cast<unsigned char>(gbk[at]);
-    size_t length = byte >= 0x81 && byte <= 0xfe ? 2 : 1;
+    size_t length = gbkCharacterSize(gbk[at]);
     if (at + length > gbk.size()) break;
     at += length;
   }

@@ -6,9 +6,12 @@
 
 namespace {
 
-// A field's text, as fieldText() gives it. strnlen() is a call into the C
-// library for each of a row's five fields; this loop, which the compiler
-// inlines, takes the benchmark's long session from 4.8 to 3.3 times `cat`.
+// A field's text, as fieldText() gives it. With strnlen(), a row makes a call
+// into the C library for each of its five fields, and its copies become calls
+// too; this loop, which the compiler inlines with the copies, takes the
+// benchmark's long session from 5.4 to 4.5 times `cat` (medians of seven
+// paired runs on a busy machine; 4.8 to 3.3 on a quiet one). Without it the
+// session is over the benchmark's bound of 5 times `cat`.
 template <size_t N>
 std::string_view rowText(const char (&field)[N]) {
   size_t length = 0;

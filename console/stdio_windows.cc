@@ -81,8 +81,10 @@ int writeConsole(int fd, const char* data, size_t size) {
   for (size_t at = 0; at < wide.size();) {
     DWORD written = 0;
     DWORD count = static_cast<DWORD>(std::min<size_t>(wide.size() - at, 8192));
+    // A console that takes nothing would have the loop spin for ever.
     if (!WriteConsoleW(handleOf(fd), wide.data() + at, count, &written,
-                       nullptr)) {
+                       nullptr) ||
+        written == 0) {
       return EIO;
     }
     at += written;

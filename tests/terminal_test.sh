@@ -92,9 +92,24 @@ answer() {
   type_ "$reply"
 }
 
+# Waits until Wine's console has taken the session's terminal into raw mode.
+# Until then, what is typed meets the terminal's own line editing, which
+# turns Enter into a line feed that the console does not take for Enter; and
+# with the output redirected, the prompts are in the file well before then.
+waitForWineConsole() {
+  local pane
+  pane=$(tmux_ display -p -t "$session" '#{pane_tty}')
+  for _ in $(seq "$patience"); do
+    stty -F "$pane" -a 2>/dev/null | grep -qw -- -icanon && return 0
+    sleep 0.1
+  done
+  fail "Wine's console never took the terminal"
+}
+
 # Adds 张三 and lists; on a console that converts, first refuses a name with
 # an emoji, then takes 张喆, whose 喆 GB2312 lacks; quits.
 dialogue() {
+  [ "$console" = WINE ] && waitForWineConsole
   waitFor "1	增加新联系人"
   answer "请输入功能序号以开启操作：" 1 1
   answer "姓名：" 1 "张三"

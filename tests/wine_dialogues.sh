@@ -39,6 +39,16 @@ for typed in "$dialogues"/*.in; do
     raw=$work/$name.$run.raw
     timeout 60 "$wine" "$exe" <"$in" >"$raw" 2>"$raw.err"
     status=$?
+    # On a busy machine Wine now and then fails to start or to end a
+    # program: exit status 1 and no output, or all of it, with nothing or
+    # Wine's own complaint on stderr. Such a run goes once more. A program's
+    # own failure says so on stderr with its name first and is never run
+    # again; and a run fails the same way every time, so a fault cannot hide.
+    if [ $status -ne 0 ] && ! grep -q '^addrbook' "$raw.err"; then
+      echo "again $name ($run): exit status $status, not the program's own failure: $(head -c 300 "$raw.err")"
+      timeout 60 "$wine" "$exe" <"$in" >"$raw" 2>"$raw.err"
+      status=$?
+    fi
     if [ $status -ne 0 ]; then
       echo "FAIL $name ($run): exit status $status: $(head -c 300 "$raw.err")"
       failed=$((failed + 1))

@@ -58,9 +58,8 @@ def nonblocking(fd):
 
 
 def run(stdin, stdout, stderr=subprocess.PIPE, **options):
-    child = subprocess.Popen([program], stdin=stdin, stdout=stdout,
-                             stderr=stderr, **options)
-    return child
+    return subprocess.Popen([program], stdin=stdin, stdout=stdout,
+                            stderr=stderr, **options)
 
 
 def finish(child, timeout=20):

@@ -2,7 +2,7 @@
 
 #include <cassert>
 
-#include "console/texts.h"
+#include "book/texts.h"
 
 namespace {
 

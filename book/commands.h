@@ -7,7 +7,7 @@
 #pragma once
 
 #include "book/table.h"
-#include "console/io.h"
+#include "io/words.h"
 
 // Asks for the five fields of a new contact and adds it after the others.
 // With the table full it asks for nothing and says so.

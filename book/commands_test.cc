@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "book/testing.h"
-#include "console/texts.h"
+#include "book/texts.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "console/io.h"
+#include "io/console.h"
 
 constexpr int kTableSize = 30;
 

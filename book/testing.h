@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "book/table.h"
-#include "console/memory_io.h"
+#include "io/memory_io.h"
 
 inline friend_list makeContact(std::string_view name,
                                std::string_view phone1 = "123") {

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "book/table.h"
-#include "console/encoding.h"
-#include "console/io.h"
 #include "console/menu.h"
-#include "console/stdio.h"
 #include "console/texts.h"
+#include "io/console.h"
+#include "io/encoding.h"
+#include "io/stdio.h"
 
 namespace {
 

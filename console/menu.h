@@ -2,7 +2,7 @@
 #pragma once
 
 #include "book/table.h"
-#include "console/io.h"
+#include "io/console.h"
 
 // Prints the menu block of this program's edition.
 void printMenu(Console& console);

@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "book/table.h"
-#include "console/io.h"
-#include "console/memory_io.h"
 #include "console/menu.h"
 #include "console/texts.h"
 #include "fuzz/check.h"
+#include "io/console.h"
+#include "io/memory_io.h"
 
 namespace {
 

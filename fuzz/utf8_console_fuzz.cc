@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "book/table.h"
-#include "console/encoding.h"
-#include "console/io.h"
-#include "console/memory_io.h"
 #include "console/menu.h"
 #include "fuzz/check.h"
+#include "io/console.h"
+#include "io/encoding.h"
+#include "io/memory_io.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The conversions of a Windows console's text, through the Windows API, so
 // run under Wine on Linux. GoogleTest is not there for the cross build: a
 // failed check prints its line, and the closing line counts them.
-#include "console/widechar_windows.h"
+#include "io/widechar_windows.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "console/widechar_windows.h"
+#include "io/widechar_windows.h"
 
 #include <windows.h>
 

@@ -7,7 +7,7 @@
 // (EAGAIN) is waited for, and any other error is returned as it is.
 #pragma once
 
-#include "console/io.h"
+#include "io/console.h"
 
 class StandardInput final : public Source {
  public:

@@ -3,14 +3,15 @@
 // encoding_utf8.cc, for a UTF-8 console. Either way the program stores,
 // compares and measures GBK bytes; a UTF-8 console has its output converted on
 // the way out and each typed word on the way in, through the C library's
-// iconv. How a typed word becomes GBK is decodeWord(), declared in io.h.
+// iconv.
 #pragma once
 
 #include <cstddef>
 #include <memory>
 #include <string_view>
 
-#include "console/io.h"
+#include "io/console.h"
+#include "io/words.h"
 
 // The console's output as its encoding needs it: on a GBK console, `out`
 // itself; on a UTF-8 console, a sink that converts the GBK output on its way
@@ -29,3 +30,9 @@ class EncodedOutput {
   std::unique_ptr<Converter> converter_;
   Sink& sink_;
 };
+
+// Makes a Word of the bytes typed, in the console's encoding: `typed` holds
+// the first kTypedKept of them at most, `typedLength` counts them all.
+// encoding_gbk.cc stores the bytes as typed, encoding_utf8.cc converts them
+// to GBK.
+Word decodeWord(std::string_view typed, size_t typedLength);

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "console/encoding.h"
+#include "io/encoding.h"
 
 namespace {
 

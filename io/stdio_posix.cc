@@ -3,7 +3,7 @@
 
 #include <cerrno>
 
-#include "console/stdio.h"
+#include "io/stdio.h"
 
 namespace {
 

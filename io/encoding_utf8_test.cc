@@ -1,16 +1,15 @@
 // The UTF-8 console: words converted to GBK as they are read, refused when
-// they have no GBK form, and GBK output converted to UTF-8.
-#include <gmock/gmock.h>
+// they have no GBK form, and GBK output converted to UTF-8. How the commands
+// answer a refused word is book/commands_utf8_test.cc.
 #include <gtest/gtest.h>
 
-#include "book/commands.h"
-#include "book/testing.h"
-#include "console/encoding.h"
-#include "console/texts.h"
+#include <algorithm>
+#include <string>
+
+#include "io/encoding.h"
+#include "io/memory_io.h"
 
 namespace {
-
-using ::testing::HasSubstr;
 
 struct Decoded {
   std::string gbk;
@@ -81,34 +80,6 @@ TEST(DecodeWord, RefusalsFollowOneAnother) {
   EXPECT_EQ(Word::Problem::kNotUtf8, readWord(console).problem);
   EXPECT_EQ(Word::Problem::kNotGbk, readWord(console).problem);
   EXPECT_EQ("\xd5\xc5", readWord(console).view());  // 张
-}
-
-TEST(Getnewfri, WordWithNoGbkFormIsAskedAgainNamingTheField) {
-  Book book;
-  std::string out = dialogue(
-      "ok \xff home \xf0\x9f\x98\x80 mail 1 2",
-      [&](Console& console) { getnewfri(book.slots, &book.count, console); });
-  ASSERT_EQ(1, book.count);
-  EXPECT_STREQ("home", book.slots[0].hometown);
-  EXPECT_STREQ("mail", book.slots[0].email);
-  // 籍贯 and 电子邮箱, the fields' labels, in GBK.
-  EXPECT_THAT(out, HasSubstr("\xbc\xae\xb9\xe1" + std::string(kNotUtf8) +
-                             std::string(kPromptHometown)));
-  EXPECT_THAT(out, HasSubstr("\xb5\xe7\xd7\xd3\xd3\xca\xcf\xe4" +
-                             std::string(kNotGbk) + std::string(kPromptEmail)));
-}
-
-TEST(FindFri, WordWithNoGbkFormFindsNobody) {
-  // "ab" followed by an emoji, or by a tag character, is not "ab".
-  for (const char* typed : {"ab\xf0\x9f\x98\x80", "ab\xf3\xa0\x80\x81"}) {
-    Book book({"ab"});
-    std::string out = dialogue(typed, [&](Console& console) {
-      findFri(book.slots, &book.count, console);
-    });
-    EXPECT_EQ(std::string(kAskFindName) + "\n" + std::string(kNotFound) + "\n",
-              out)
-        << typed;
-  }
 }
 
 std::string throughUtf8Sink(std::string_view gbk, size_t chunk) {

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/io.h"
+#include "io/words.h"
 
 // The GBK form of `text`, or nullopt when one of its characters has none: an
 // emoji, say, or half of a surrogate pair. Nothing is replaced by a look-alike.

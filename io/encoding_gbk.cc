@@ -1,6 +1,6 @@
 // A console that speaks GBK: words are stored as typed and output goes out
 // unchanged.
-#include "console/encoding.h"
+#include "io/encoding.h"
 
 Word decodeWord(std::string_view typed, size_t typedLength) {
   Word word;

@@ -14,8 +14,8 @@
 #include <climits>
 #include <string>
 
-#include "console/stdio.h"
-#include "console/widechar_windows.h"
+#include "io/stdio.h"
+#include "io/widechar_windows.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// A console source and sink in memory, for tests, benchmarks and fuzzers.
+// A console source and sink in memory, for tests and fuzzers.
 #pragma once
 
 #include <algorithm>
@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/io.h"
+#include "io/console.h"
 
 // Gives the bytes of `input` in reads of at most `chunk` bytes each, then the
 // end of input, or the error `failAtEnd` in its place. Counts the reads.
@@ -49,4 +49,16 @@ class MemorySink final : public Sink {
   std::string text;
   int writes = 0;
   int failWith = 0;
+};
+
+// A console over `input` and a sink in memory, for a test that reads and
+// writes through it: `auto& [source, sink, console] = typed;`.
+struct MemoryConsole {
+  explicit MemoryConsole(std::string_view input, size_t chunk = SIZE_MAX,
+                         int failAtEnd = 0)
+      : source(input, chunk, failAtEnd), console(source, sink) {}
+
+  MemorySource source;
+  MemorySink sink;
+  Console console;
 };

@@ -1,0 +1,71 @@
+// The rules for reading the console: where a word ends, what a word keeps,
+// and how a whole number is read. They know no encoding: a typed word becomes
+// GBK through decodeWord() (encoding.h), which the console's encoding file
+// defines.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+#include "io/console.h"
+
+// Space, tab, line feed, vertical tab, form feed and carriage return separate
+// words, so CRLF line ends work. So does a NUL byte: a field is a
+// zero-terminated string and can never hold one.
+inline bool isSeparator(int c) {
+  return c == ' ' || (c >= '\t' && c <= '\r') || c == '\0';
+}
+
+// One word as typed, as the GBK bytes that are stored and compared: its first
+// bytes, enough for the widest field, and its whole length. A longer word is
+// taken whole but kept only in part, so that it is known to be too long
+// without being stored anywhere.
+struct Word {
+  static constexpr size_t kKept = 12;
+
+  // Why a word has no GBK form. Only a console that does not speak GBK, whose
+  // words are converted as they are read, can refuse one.
+  enum class Problem { kNone, kNotUtf8, kNotGbk };
+
+  // The word, zero-terminated; for a word longer than kKept, its first kKept
+  // bytes only, so check fits() before using it as a whole.
+  [[nodiscard]] const char* text() const { return kept; }
+  [[nodiscard]] std::string_view view() const {
+    return {kept, length < kKept ? length : kKept};
+  }
+  // True for a word with a GBK form of at most `maxLength` bytes.
+  [[nodiscard]] bool fits(size_t maxLength) const {
+    return problem == Problem::kNone && length <= maxLength;
+  }
+
+  char kept[kKept + 1] = {};
+  size_t length = 0;
+  Problem problem = Problem::kNone;
+};
+
+// How many bytes the GBK character that starts with `first` takes: two after
+// a lead byte (0x81 to 0xFE), one otherwise.
+inline size_t gbkCharacterSize(char first) {
+  auto byte = static_cast<unsigned char>(first);
+  return byte >= 0x81 && byte <= 0xfe ? 2 : 1;
+}
+
+// Skips separators, then takes every byte up to the next separator, leaving
+// that one unread, and makes a Word of them with decodeWord(); a word that the
+// source marked as having no GBK form is one, whatever the console. When input
+// ends or fails before a word begins, gives an empty Word with the console
+// ended(); after an error met within the word, the console is ended() too.
+Word readWord(Console& console);
+
+// Skips separators, then takes an optional sign and the digits after it,
+// leaving the next byte unread. Anything else there, a sign with no digit
+// after it or a number too big for an int, is taken up to the next separator
+// as one word and gives nullopt. Gives nullopt with the console ended() when
+// input ends or fails before anything is read.
+std::optional<int> readNumber(Console& console);
+
+// How many typed bytes of a word are kept for decoding. A word typed longer
+// than this can only be too long: even in UTF-8, whose Chinese characters
+// take three bytes to GBK's two, it has more than Word::kKept bytes of GBK.
+constexpr size_t kTypedKept = 3 * Word::kKept;

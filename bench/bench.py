@@ -23,6 +23,10 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
+from facts import (ADD, CHANGE, DELETE, FIND, LIST, QUIT, TABLE_SIZE,  # noqa: E402
+                   WRONG_CHOICE, choice)
+
 OUTPUT_BUFFER = 64 * 1024
 NAMES = [b"n%02d" % i for i in range(40)] + ["张三".encode("gbk"), "李四".encode("gbk")]
 
@@ -32,29 +36,30 @@ def session(commands: int, seed: int) -> bytes:
     full. Adds outnumber deletes, so the table is full most of the time and
     the listings are long."""
     rng = random.Random(seed)
-    kinds = ([b"1"] * 30 + [b"5"] * 25 + [b"2"] * 10 + [b"3"] * 9 + [b"4"] * 8
-             + [b"0", b"7", b"-1", b"abc", b"99999999999", b"100"] * 3)
+    kinds = ([choice(ADD)] * 30 + [choice(LIST)] * 25 + [choice(FIND)] * 10
+             + [choice(DELETE)] * 9 + [choice(CHANGE)] * 8
+             + [b"0", choice(WRONG_CHOICE), b"-1", b"abc", b"99999999999", b"100"] * 3)
     stored = []  # the names in the table, in order
     out = []
     for _ in range(commands - 1):
         kind = rng.choice(kinds)
         out.append(kind + b"\n")
         name = rng.choice(NAMES)
-        if kind == b"1" and len(stored) < 30:
+        if kind == choice(ADD) and len(stored) < TABLE_SIZE:
             stored.append(name)
             out.append(b"%s\nhome%d\nm%d@x.cn\n1380013%05d\n010%06d\n" % (
                 name, rng.randint(0, 99), rng.randint(0, 999),
                 rng.randint(0, 99999), rng.randint(0, 999999)))
-        elif kind in (b"2", b"3"):
+        elif kind in (choice(FIND), choice(DELETE)):
             out.append(name + b"\n")
-            if kind == b"3" and name in stored:
+            if kind == choice(DELETE) and name in stored:
                 del stored[len(stored) - 1 - stored[::-1].index(name)]
-        elif kind == b"4":
+        elif kind == choice(CHANGE):
             out.append(name + b"\n")
             if name in stored:
                 out.append(b"city\nnew@x.cn\n13912345678\n02112345678\n")
         out.append(b"\n")  # Enter at the pause
-    out.append(b"6\n")
+    out.append(choice(QUIT) + b"\n")
     return b"".join(out)
 
 
@@ -150,13 +155,12 @@ def main():
     with open(typed_path, "wb") as f:
         f.write(session(args.commands, args.seed))
     with open(quit_path, "wb") as f:
-        f.write(b"6\n")
+        f.write(choice(QUIT) + b"\n")
     with open(typed_path, "rb") as stdin, open(expected_path, "wb") as stdout:
         subprocess.run([program], stdin=stdin, stdout=stdout, check=True)
     typed_size = os.path.getsize(typed_path)
     output_size = os.path.getsize(expected_path)
     if args.check:
-        sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests"))
         from model import expected_output
         with open(typed_path, "rb") as f, open(expected_path, "rb") as g:
             if expected_output(f.read(), "main") != g.read():

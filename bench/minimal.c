@@ -3,13 +3,14 @@
    start, run and peak memory against this. */
 #include <stdio.h>
 
-#define ADDRBOOK_TEXT(id, readable, bytes) static const char id[] = bytes;
+/* Every text, as the program has them; only the menu's are printed. */
+#define ADDRBOOK_TEXT(id, readable, bytes) const char id[] = bytes;
 #include "console/texts_main.inc"
+#include "console/texts_shared.inc"
 
 int main(void) {
-  fputs(kMenu, stdout);
-  (void)kListHeader;
-  (void)kPromptPhone1;
-  (void)kPromptPhone2;
+  fputs(kMenuHead, stdout);
+  fputs(kMenuCommands, stdout);
+  fputs(kMenuTail, stdout);
   return 0;
 }

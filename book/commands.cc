@@ -18,10 +18,10 @@ void refuse(const Word& word, std::string_view prompt, size_t longest,
       assert(longest == 9 || longest == 12);
       console.write(longest == 9 ? kLongest9 : kLongest12);
       break;
-    case Word::Problem::kNotUtf8:
+    case Word::Problem::kBadUtf8:
       console.write(kNotUtf8);
       break;
-    case Word::Problem::kNotGbk:
+    case Word::Problem::kNoGbkForm:
       console.write(kNotGbk);
       break;
   }

@@ -8,10 +8,11 @@ namespace {
 
 // A field's text, as fieldText() gives it. With strnlen(), a row makes a call
 // into the C library for each of its five fields, and its copies become calls
-// too; this loop, which the compiler inlines with the copies, takes the
-// benchmark's long session from 5.4 to 4.5 times `cat` (medians of seven
-// paired runs on a busy machine; 4.8 to 3.3 on a quiet one). Without it the
-// session is over the benchmark's bound of 5 times `cat`.
+// too; this loop, which the compiler inlines with the copies, saves about a
+// fifth of the long session's time. In seven paired runs of
+// `python3 bench/bench.py build --runs 21 --starts 300`, with strnlen() and
+// with this loop, the session's median went from 5.4 to 4.5 times `cat`,
+// past the benchmark's bound of 5 without the loop and within it with it.
 template <size_t N>
 std::string_view rowText(const char (&field)[N]) {
   size_t length = 0;

@@ -17,7 +17,11 @@ void pause(Console& console) {
 
 }  // namespace
 
-void printMenu(Console& console) { console.write(kMenu); }
+void printMenu(Console& console) {
+  console.write(kMenuHead);
+  console.write(kMenuCommands);
+  console.write(kMenuTail);
+}
 
 int show(Console& console) {
   console.write(kPromptChoice);

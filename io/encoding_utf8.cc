@@ -172,7 +172,7 @@ Word decodeWord(std::string_view typed, size_t typedLength) {
   if (!converter.ok() || !converter.convert(&in, &inLeft, &out, &outLeft)) {
     converter.reset();
     word.problem =
-        isUtf8(typed) ? Word::Problem::kNotGbk : Word::Problem::kNotUtf8;
+        isUtf8(typed) ? Word::Problem::kNoGbkForm : Word::Problem::kBadUtf8;
     return word;
   }
   std::string_view converted(gbk, sizeof gbk - outLeft);
@@ -180,7 +180,7 @@ Word decodeWord(std::string_view typed, size_t typedLength) {
   // U+E0000 to U+E007F) without a word: a character that came out as no
   // bytes had no GBK form either.
   if (gbkCharacters(converted) != utf8Characters(typed)) {
-    word.problem = Word::Problem::kNotGbk;
+    word.problem = Word::Problem::kNoGbkForm;
     return word;
   }
   converted.copy(word.kept, Word::kKept);

@@ -49,17 +49,17 @@ TEST(DecodeWord, StoresTheGbkFormAndRefusesWhatHasNone) {
       {"full-width punctuation", "！", "\xa3\xa1", 2, P::kNone},
       {"six characters", "一二三四五六",
        "\xd2\xbb\xb6\xfe\xc8\xfd\xcb\xc4\xce\xe5\xc1\xf9", 12, P::kNone},
-      {"a stray byte", "ab\xff", "", 0, P::kNotUtf8},
-      {"a cut character", "\xe5\xbc", "", 0, P::kNotUtf8},
-      {"an overlong slash", "\xc0\xaf", "", 0, P::kNotUtf8},
-      {"GBK bytes", "\xd5\xc5\xc8\xfd", "", 0, P::kNotUtf8},
-      {"an emoji", "ok\xf0\x9f\x98\x80", "", 0, P::kNotGbk},
-      {"Korean", "\xed\x95\x9c", "", 0, P::kNotGbk},
+      {"a stray byte", "ab\xff", "", 0, P::kBadUtf8},
+      {"a cut character", "\xe5\xbc", "", 0, P::kBadUtf8},
+      {"an overlong slash", "\xc0\xaf", "", 0, P::kBadUtf8},
+      {"GBK bytes", "\xd5\xc5\xc8\xfd", "", 0, P::kBadUtf8},
+      {"an emoji", "ok\xf0\x9f\x98\x80", "", 0, P::kNoGbkForm},
+      {"Korean", "\xed\x95\x9c", "", 0, P::kNoGbkForm},
       // The C library drops these without an error.
       {"a tag character after letters", "ab\xf3\xa0\x80\x81", "", 0,
-       P::kNotGbk},
+       P::kNoGbkForm},
       {"tag characters only", "\xf3\xa0\x81\xa1\xf3\xa0\x81\xbf", "", 0,
-       P::kNotGbk},
+       P::kNoGbkForm},
       {"too long to decode", std::string(40, 'x'), "", 40, P::kNone},
   };
   for (const Case& c : cases) {
@@ -77,8 +77,8 @@ TEST(DecodeWord, RefusalsFollowOneAnother) {
   MemorySource source("\xe5\xbc \xf0\x9f\x98\x80 \xe5\xbc\xa0");
   MemorySink sink;
   Console console(source, sink);
-  EXPECT_EQ(Word::Problem::kNotUtf8, readWord(console).problem);
-  EXPECT_EQ(Word::Problem::kNotGbk, readWord(console).problem);
+  EXPECT_EQ(Word::Problem::kBadUtf8, readWord(console).problem);
+  EXPECT_EQ(Word::Problem::kNoGbkForm, readWord(console).problem);
   EXPECT_EQ("\xd5\xc5", readWord(console).view());  // 张
 }
 

@@ -40,7 +40,7 @@ Word readWord(Console& console) {
   if (console.marksNoGbkForm() &&
       kept.find(Source::kNoGbkForm) != std::string_view::npos) {
     Word refused;
-    refused.problem = Word::Problem::kNotGbk;
+    refused.problem = Word::Problem::kNoGbkForm;
     return refused;
   }
   return decodeWord(kept, length);

@@ -26,7 +26,7 @@ struct Word {
 
   // Why a word has no GBK form. Only a console that does not speak GBK, whose
   // words are converted as they are read, can refuse one.
-  enum class Problem { kNone, kNotUtf8, kNotGbk };
+  enum class Problem { kNone, kBadUtf8, kNoGbkForm };
 
   // The word, zero-terminated; for a word longer than kKept, its first kKept
   // bytes only, so check fits() before using it as a whole.

@@ -59,7 +59,7 @@ TEST(ReadWord, MarkedWordHasNoGbkFormAndUnmarkedIsAsTyped) {
   Console console(converting, sink);
   EXPECT_EQ(Word::Problem::kNone, readWord(console).problem);
   Word marked = readWord(console);
-  EXPECT_EQ(Word::Problem::kNotGbk, marked.problem);
+  EXPECT_EQ(Word::Problem::kNoGbkForm, marked.problem);
   EXPECT_FALSE(marked.fits(9));
   EXPECT_EQ("next", readWord(console).view());
 

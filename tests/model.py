@@ -7,39 +7,8 @@ checked by eye.
 
 import subprocess
 
-SEPARATOR = "=" * 54 + "\n"
-
-SHARED = {
-    "choice": "请输入功能序号以开启操作：",
-    "wrong": "输入错误，请重新输入！\n",
-    "bye": "程序结束！\n",
-    "pause": "按回车键继续",
-    "not_found": "查无此人！",
-    "none": "无任何联系人信息！",
-    "full": "通讯录已满（最多30位联系人），无法增加！",
-    "ask_new": "请输入联系人信息：",
-    "ask_again": "请重新输入联系人信息：",
-    "find": "请输入欲查找的联系人姓名：",
-    "delete": "请输入欲删除的联系人姓名：",
-    "change": "请输入欲修改的联系人姓名：",
-}
-
-EDITIONS = {
-    "main": {
-        "menu": ["1\t增加新联系人", "2\t按输入姓名查找联系人", "3\t输入姓名删除联系人",
-                 "4\t输入姓名修改联系人", "5\t显示所有联系人"],
-        "phones": ["电话1", "电话2"],
-    },
-    "early": {
-        "menu": ["1\t新增联系人", "2\t按姓名查找联系人", "3\t按姓名删除联系人",
-                 "4\t按姓名修改联系人", "5\t列出所有联系人信息"],
-        "phones": ["手机号码", "家庭电话"],
-    },
-}
-
-WHITE = b" \t\n\v\f\r\0"
-TABLE_SIZE = 30
-INT_MIN, INT_MAX = -2**31, 2**31 - 1
+from facts import (ADD, CHANGE, DELETE, EDITIONS, FIELDS, FIND, INT_MAX,
+                   INT_MIN, LIST, QUIT, SEPARATOR, SHARED, TABLE_SIZE, WHITE)
 
 
 def is_digit(byte: bytes) -> bool:
@@ -57,11 +26,11 @@ class Dialogue:
         self.out = bytearray()
         ed = EDITIONS[edition]
         # (label, width) of the five fields, in order.
-        self.fields = [("姓名", 10), ("籍贯", 10), ("电子邮箱", 10),
-                       (ed["phones"][0], 13), (ed["phones"][1], 13)]
+        self.fields = [(label, width) for label, (_, width)
+                       in zip(ed["labels"], FIELDS)]
         self.menu = (SEPARATOR + "\n" + "序号\t功能详情\n"
                      + "".join(line + "\n" for line in ed["menu"])
-                     + "6\t退出\n" + "\n" + SEPARATOR + "\n")
+                     + "%d\t退出\n" % QUIT + "\n" + SEPARATOR + "\n")
         self.header = "\t\t".join(label for label, _ in self.fields) + "\n"
         self.book = []  # lists of five byte strings
         # Whether a pause took a byte of a Chinese character: the pause takes
@@ -140,7 +109,7 @@ class Dialogue:
             self.say(SHARED["full"] + "\n\n")
             return
         self.say(SHARED["ask_new"] + "\n")
-        contact = [self.field(i) for i in range(5)]
+        contact = [self.field(i) for i in range(len(self.fields))]
         self.book.append(contact)
         self.say("\n")
 
@@ -176,7 +145,7 @@ class Dialogue:
             contact = self.book[at]
             self.say(SHARED["ask_again"] + "\n")
             self.say("姓名：".encode("gbk") + contact[0] + b"\n")
-            for i in range(1, 5):
+            for i in range(1, len(self.fields)):
                 contact[i] = self.field(i)
             self.say("联系人".encode("gbk") + name + "信息已修改！\n".encode("gbk"))
         self.say("\n")
@@ -197,15 +166,15 @@ class Dialogue:
         return self.pause_took_text
 
     def run(self):
-        commands = {1: self.add, 2: self.lookup, 3: self.delete,
-                    4: self.change, 5: self.list_all}
+        commands = {ADD: self.add, FIND: self.lookup, DELETE: self.delete,
+                    CHANGE: self.change, LIST: self.list_all}
         try:
             while True:
                 self.say(self.menu)
                 self.say(SHARED["choice"])
                 choice = self.number()
                 self.say("\n" + SEPARATOR + "\n")
-                if choice == 6:
+                if choice == QUIT:
                     self.say(SHARED["bye"] + "\n")
                     return bytes(self.out)
                 if choice in commands:

@@ -11,14 +11,17 @@ import random
 import subprocess
 import sys
 
+from facts import ADD, CHANGE, COMMANDS, DELETE, FIELDS, FIND, QUIT, WRONG_CHOICE, choice
 from model import Dialogue, expected_output, for_console
 
 ZHANG_SAN = "张三".encode("gbk")
 NAMES = [b"wang", b"Wang", b"wan", b"li", b"a", ZHANG_SAN, "李四".encode("gbk"),
          b"abcdefghi", b"abcdefghij", "王五赵六钱".encode("gbk"),
          "赵六钱七".encode("gbk") + b"x"]
-CHOICES = [b"1", b"2", b"3", b"4", b"5", b"0", b"-1", b"7", b"100", b"abc",
-           b"+", b"-", b"99999999999", b"+3", "五".encode("gbk"), b"4x"]
+# Every command, then wrong choices and other ways to type one.
+CHOICES = [choice(n) for n in COMMANDS] + [
+    b"0", b"-1", choice(WRONG_CHOICE), b"100", b"abc", b"+", b"-",
+    b"99999999999", b"+%d" % DELETE, "五".encode("gbk"), b"%dx" % CHANGE]
 
 
 def random_text(rng):
@@ -37,15 +40,16 @@ def dialogue(rng):
     adds = rng.random() < 0.3  # some dialogues fill the table
     parts = []
     for _ in range(rng.randint(1, 80)):
-        choice = b"1" if adds and rng.random() < 0.6 else rng.choice(CHOICES)
-        parts.append(choice + eol)
+        picked = choice(ADD) if adds and rng.random() < 0.6 else rng.choice(CHOICES)
+        parts.append(picked + eol)
+        details = [random_text(rng) for _ in FIELDS[1:]]
         words = []
-        if choice == b"1":
-            words = [rng.choice(NAMES)] + [random_text(rng) for _ in range(4)]
-        elif choice in (b"2", b"3", b"4", b"+3"):
+        if picked == choice(ADD):
+            words = [rng.choice(NAMES)] + details
+        elif picked in (choice(FIND), choice(DELETE), choice(CHANGE), b"+%d" % DELETE):
             words = [rng.choice(NAMES)]
-            if choice == b"4":
-                words += [random_text(rng) for _ in range(4)]
+            if picked == choice(CHANGE):
+                words += details
         # Over-long words are asked again: a few spares keep the dialogue going.
         words += [random_text(rng)[:6] for _ in range(rng.choice([0, 0, 1, 2]))]
         sep = b" " if rng.random() < 0.2 else eol
@@ -53,7 +57,7 @@ def dialogue(rng):
             parts.append(sep.join(words) + eol)
         parts.append(eol)  # the Enter that ends the pause
     if rng.random() < 0.7:
-        parts.append(b"6" + eol)
+        parts.append(choice(QUIT) + eol)
     typed = b"".join(parts)
     if rng.random() < 0.15:
         typed = typed[:rng.randint(0, len(typed))]

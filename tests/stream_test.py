@@ -18,15 +18,17 @@ import sys
 import tempfile
 import time
 
+from facts import ADD, LIST, QUIT, TABLE_SIZE, command
+
 program, name, encoding = sys.argv[1], sys.argv[2], sys.argv[3]
 codec = "gbk" if encoding == "GBK" else "utf-8"
 
 # Thirty contacts, then the listing again and again: far more output than a
 # pipe holds. Then quit.
-ADDS = b"".join(b"1\nn%02d\nhome\nmail\n138001380%02d\n010\n\n" % (i, i)
-                for i in range(30))
-LONG = ADDS + b"5\n\n" * 40 + b"6\n"
-SHORT = b"5\n\n6\n"
+ADDS = b"".join(command(ADD, b"n%02d" % i, b"home", b"mail", b"138001380%02d" % i,
+                        b"010") for i in range(TABLE_SIZE))
+LONG = ADDS + command(LIST) * 40 + command(QUIT)
+SHORT = command(LIST) + command(QUIT)
 
 
 def complaint(stream, reason):

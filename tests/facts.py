@@ -1,0 +1,66 @@
+"""The dialogue's facts, stated once for the tests and the benchmark: the
+menu's choices, a contact's fields with their widths and labels, the table's
+size, what separates words, and the texts. The C++ sources state them on
+their own; these are what the tests hold the programs to.
+"""
+
+# The menu's choices, and the number the tests type as a wrong one.
+ADD, FIND, DELETE, CHANGE, LIST, QUIT = 1, 2, 3, 4, 5, 6
+COMMANDS = (ADD, FIND, DELETE, CHANGE, LIST)
+WRONG_CHOICE = 7
+
+TABLE_SIZE = 30
+
+# A contact's fields in order, with their widths in bytes: a field holds one
+# byte less of text, the last going to its terminator. Their labels are the
+# edition's (EDITIONS[...]["labels"]).
+FIELDS = [("name", 10), ("hometown", 10), ("email", 10), ("phone1", 13),
+          ("phone2", 13)]
+WIDTHS = [width for _, width in FIELDS]
+
+# What separates words: white space and the NUL byte.
+WHITE = b" \t\n\v\f\r\0"
+
+INT_MIN, INT_MAX = -2**31, 2**31 - 1
+
+SEPARATOR = "=" * 54 + "\n"
+
+SHARED = {
+    "choice": "请输入功能序号以开启操作：",
+    "wrong": "输入错误，请重新输入！\n",
+    "bye": "程序结束！\n",
+    "pause": "按回车键继续",
+    "not_found": "查无此人！",
+    "none": "无任何联系人信息！",
+    "full": "通讯录已满（最多30位联系人），无法增加！",
+    "ask_new": "请输入联系人信息：",
+    "ask_again": "请重新输入联系人信息：",
+    "find": "请输入欲查找的联系人姓名：",
+    "delete": "请输入欲删除的联系人姓名：",
+    "change": "请输入欲修改的联系人姓名：",
+}
+
+EDITIONS = {
+    "main": {
+        "menu": ["1\t增加新联系人", "2\t按输入姓名查找联系人", "3\t输入姓名删除联系人",
+                 "4\t输入姓名修改联系人", "5\t显示所有联系人"],
+        "labels": ["姓名", "籍贯", "电子邮箱", "电话1", "电话2"],
+    },
+    "early": {
+        "menu": ["1\t新增联系人", "2\t按姓名查找联系人", "3\t按姓名删除联系人",
+                 "4\t按姓名修改联系人", "5\t列出所有联系人信息"],
+        "labels": ["姓名", "籍贯", "电子邮箱", "手机号码", "家庭电话"],
+    },
+}
+
+
+def choice(number: int) -> bytes:
+    """A choice as typed."""
+    return b"%d" % number
+
+
+def command(number: int, *words: bytes, eol: bytes = b"\n") -> bytes:
+    """A choice and the words it asks for, a line each, then the Enter that
+    ends the pause (none after QUIT)."""
+    lines = [choice(number)] + list(words)
+    return eol.join(lines) + eol + (b"" if number == QUIT else eol)

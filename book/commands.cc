@@ -8,7 +8,7 @@ namespace {
 
 // Says why `word` was refused for the field that `prompt` asks for, after the
 // field's label, which is its prompt without the colon: too long for a field
-// of `longest` bytes, or with no GBK form.
+// of `longest` bytes, or no text a field may hold.
 void refuse(const Word& word, std::string_view prompt, size_t longest,
             Console& console) {
   assert(prompt.size() > kColon.size());
@@ -23,6 +23,12 @@ void refuse(const Word& word, std::string_view prompt, size_t longest,
       break;
     case Word::Problem::kNoGbkForm:
       console.write(kNotGbk);
+      break;
+    case Word::Problem::kBrokenGbk:
+      console.write(kNotGbkText);
+      break;
+    case Word::Problem::kControl:
+      console.write(kHasControl);
       break;
   }
 }
@@ -62,7 +68,7 @@ Word askName(std::string_view ask, Console& console) {
 }
 
 // Position of the contact named `name`, or -1. A word longer than any name
-// was kept only in part and can be nobody's, nor can one with no GBK form.
+// was kept only in part and can be nobody's, nor can one that is no text.
 int positionOf(const friend_list* book, const int* count, const Word& name) {
   return name.fits(longestText(book->name))
              ? findIndex(book, count, name.text())

@@ -133,6 +133,30 @@ TEST(Getnewfri, WordTooLongForItsFieldIsAskedAgain) {
   }
 }
 
+TEST(Getnewfri, WordThatIsNoTextIsAskedAgainNamingTheField) {
+  // 姓名 and 籍贯, the fields' labels.
+  const std::string name = "\xd0\xd5\xc3\xfb";
+  const std::string hometown = "\xbc\xae\xb9\xe1";
+  struct Case {
+    const char* input;
+    std::string complaint;
+  };
+  const Case cases[] = {
+      {"ab\x81 ok h e 1 2",
+       name + std::string(kNotGbkText) + std::string(kPromptName)},
+      {"ok \x1b[8m h e 1 2",
+       hometown + std::string(kHasControl) + std::string(kPromptHometown)},
+  };
+  for (const Case& c : cases) {
+    Book book;
+    std::string out = add(book, c.input);
+    ASSERT_EQ(1, book.count) << c.input;
+    EXPECT_THAT(out, HasSubstr(c.complaint)) << c.input;
+    EXPECT_STREQ("ok", book.slots[0].name) << c.input;
+    EXPECT_STREQ("h", book.slots[0].hometown) << c.input;
+  }
+}
+
 TEST(Getnewfri, WordsOfExactlyTheWidthFit) {
   Book book;
   std::string out = add(book,
@@ -170,8 +194,10 @@ TEST(DelFri, DuplicateNamesGoLastFirst) {
 }
 
 TEST(DelFri, NobodyOfThatNameLeavesTheTable) {
-  const char* inputs[] = {"zz", "ab", "abcdefghij",
-                          "abcdefghijklmnopqrstuvwxyz"};
+  // Too long, or no text: "abc" and a backspace, or a lone lead byte.
+  const char* inputs[] = {"zz",         "ab",
+                          "abcdefghij", "abcdefghijklmnopqrstuvwxyz",
+                          "abc\x08",    "abc\x81"};
   for (const char* input : inputs) {
     Book book({"abc", "abcdefghi"});
     std::string out = del(book, input);

@@ -33,3 +33,5 @@ extern const std::string_view kLongest9;
 extern const std::string_view kLongest12;
 extern const std::string_view kNotUtf8;
 extern const std::string_view kNotGbk;
+extern const std::string_view kNotGbkText;
+extern const std::string_view kHasControl;

@@ -1,7 +1,9 @@
 // addrbook: a contact book for a text console. The edition is the texts file
 // linked with this one, the console's encoding the encoding file.
+#include <cerrno>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "book/table.h"
 #include "console/menu.h"
@@ -12,23 +14,52 @@
 
 namespace {
 
+// Why `error` happened, as Chinese-language systems word it, in GBK or in
+// UTF-8; the C library's own wording for a reason a user seldom meets.
+std::string_view reason(int error, bool utf8) {
+  switch (error) {
+#define ADDRBOOK_REASON(code, readable, bytes) \
+  case code:                                   \
+    return utf8 ? readable : bytes;
+#include "console/reasons.inc"
+#undef ADDRBOOK_REASON
+    default:
+      return std::strerror(error);
+  }
+}
+
 // One line on standard error, in the console's language and encoding, with
-// the program's name first and the C library's reason last. If standard error
-// fails too, nothing more can be said.
+// the program's name first and the reason last. If standard error fails too,
+// nothing more can be said.
 void complain(const Console::Failure& failure) {
   std::string line = ADDRBOOK_PROGRAM_NAME ": ";
   line += failure.stream == Console::Failure::Stream::kInput ? kCannotRead
                                                              : kCannotWrite;
-  line += std::strerror(failure.error);
+  line += reason(failure.error, false);
   line += '\n';
   StandardOutput standardError(StandardOutput::kError);
   EncodedOutput error(standardError);
   static_cast<void>(error.sink().write(line.data(), line.size()));
 }
 
+// A UTF-8 console whose converters cannot be had is told so in UTF-8, which
+// needs no converter.
+void cannotConvert(int error) {
+  std::string line = ADDRBOOK_PROGRAM_NAME ": ";
+  line += u8"无法在GBK与UTF-8之间转换：";
+  line += reason(error, true);
+  line += '\n';
+  StandardOutput standardError(StandardOutput::kError);
+  static_cast<void>(standardError.write(line.data(), line.size()));
+}
+
 }  // namespace
 
 int main() {
+  if (int error = encodingError(); error != 0) {
+    cannotConvert(error);
+    return 1;
+  }
   // Static, not on the stack: the console's buffers take 80 KiB, more than a
   // small stack (ulimit -s 64) holds.
   static StandardInput input;

@@ -4,6 +4,7 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,11 @@ const Text kEarly[] = {
 #include "console/texts_early.inc"
 };
 #undef ADDRBOOK_TEXT
+#define ADDRBOOK_REASON(code, readable, bytes) {#code, readable, bytes},
+const Text kReasons[] = {
+#include "console/reasons.inc"
+};
+#undef ADDRBOOK_REASON
 
 // The GBK form of UTF-8 `text`, through the C library's converter.
 std::string toGbk(std::string_view text) {
@@ -55,6 +61,7 @@ TEST(Texts, BytesAreTheGbkFormOfTheWording) {
   expectGbk({std::begin(kShared), std::end(kShared)});
   expectGbk({std::begin(kMain), std::end(kMain)});
   expectGbk({std::begin(kEarly), std::end(kEarly)});
+  expectGbk({std::begin(kReasons), std::end(kReasons)});
 }
 
 TEST(Texts, EditionsDefineTheSameTextsAndDiffer) {

@@ -14,12 +14,28 @@ inline void check(bool ok, const char* what) {
   }
 }
 
-// A stored field ends in a zero byte within its width and holds at least one
-// byte before it: a word is never empty. Gives its text.
+// True for text a field may hold, by a reading of its own: every byte from
+// 0x81 to 0xFE is followed by a trail byte (0x40 to 0x7E, 0x80 to 0xFE); no
+// byte is 0xFF, below 0x20 or 0x7F.
+inline bool isText(std::string_view bytes) {
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    auto byte = static_cast<unsigned char>(bytes[i]);
+    if (byte < 0x20 || byte == 0x7f || byte == 0xff) return false;
+    if (byte < 0x81) continue;
+    if (++i == bytes.size()) return false;
+    auto trail = static_cast<unsigned char>(bytes[i]);
+    if (trail < 0x40 || trail == 0x7f || trail == 0xff) return false;
+  }
+  return true;
+}
+
+// A stored field ends in a zero byte within its width, holds at least one
+// byte before it (a word is never empty), and is text. Gives its text.
 template <size_t N>
 std::string_view checkedField(const char (&field)[N]) {
   check(strnlen(field, N) < N, "a field has no zero byte within its width");
   check(field[0] != '\0', "a field is empty");
+  check(isText(fieldText(field)), "a stored field is not text");
   return fieldText(field);
 }
 

@@ -2,8 +2,8 @@
 // after every run what must always hold:
 // - the run ended, by choice 6 or at the end of input;
 // - the count stayed within 0..kTableSize, and every occupied slot's fields
-//   hold at least one byte and at most their width less one, and end in a
-//   zero byte (check.h);
+//   hold text (well-formed GBK, no control character) of at least one byte
+//   and at most their width less one, and end in a zero byte (check.h);
 // - the output stayed within a bound of the input read, so no input makes the
 //   dialogue loop without reading;
 // - every contact is what was typed for it, in its place, as a plain shadow
@@ -85,10 +85,11 @@ class Shadow {
     return static_cast<int>(value);
   }
 
+  // A field takes the first word that is text and fits it.
   bool field(size_t longest, std::string* out) {
     do {
       if (!word(out)) return false;
-    } while (out->size() > longest);
+    } while (out->size() > longest || !isText(*out));
     return true;
   }
 

@@ -1,8 +1,8 @@
 // Runs the whole dialogue of a UTF-8 console on arbitrary typed bytes and
 // checks after every run that nothing garbled got in or out:
 // - the count stayed within 0..kTableSize, and every occupied slot's fields
-//   hold at least one byte and at most their width less one, and end in a
-//   zero byte (check.h);
+//   hold text (well-formed GBK, no control character) of at least one byte
+//   and at most their width less one, and end in a zero byte (check.h);
 // - every stored field is valid GBK, whatever bytes were typed, and is the
 //   GBK form of a word typed, or of the end of one (a number read at the menu
 //   or the pause can take a word's first bytes): no character went missing.

@@ -31,6 +31,11 @@ class EncodedOutput {
   Sink& sink_;
 };
 
+// 0 when the console's encoding can be converted to and from GBK, as it must
+// before the dialogue starts; otherwise why not, as an errno value. Always 0
+// on a GBK console.
+int encodingError();
+
 // Makes a Word of the bytes typed, in the console's encoding: `typed` holds
 // the first kTypedKept of them at most, `typedLength` counts them all.
 // encoding_gbk.cc stores the bytes as typed, encoding_utf8.cc converts them

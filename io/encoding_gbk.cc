@@ -13,3 +13,5 @@ class EncodedOutput::Converter {};
 
 EncodedOutput::EncodedOutput(Sink& out) : sink_(out) {}
 EncodedOutput::~EncodedOutput() = default;
+
+int encodingError() { return 0; }

@@ -14,7 +14,9 @@ namespace {
 // One direction of conversion through iconv.
 class Iconv {
  public:
-  Iconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+  Iconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {
+    if (!ok()) error_ = errno;
+  }
   Iconv(const Iconv&) = delete;
   Iconv& operator=(const Iconv&) = delete;
   ~Iconv() {
@@ -38,8 +40,12 @@ class Iconv {
   // Forgets any state left by a conversion that stopped short.
   void reset() { iconv(cd_, nullptr, nullptr, nullptr, nullptr); }
 
+  // Why iconv_open failed, as an errno value; 0 when it did not.
+  [[nodiscard]] int error() const { return error_; }
+
  private:
   iconv_t cd_;
+  int error_ = 0;
 };
 
 // Typed words convert one at a time through a converter opened once.
@@ -49,8 +55,13 @@ Iconv& toGbk() {
 }
 
 // Valid UTF-8 is what converts to UTF-32 without a fault.
-bool isUtf8(std::string_view typed) {
+Iconv& toUtf32() {
   static Iconv converter("UTF-32LE", "UTF-8");
+  return converter;
+}
+
+bool isUtf8(std::string_view typed) {
+  Iconv& converter = toUtf32();
   char wide[4 * kTypedKept];
   const char* in = typed.data();
   size_t inLeft = typed.size();
@@ -94,9 +105,6 @@ class EncodedOutput::Converter final : public Sink {
   explicit Converter(Sink& out) : out_(out), toUtf8_("UTF-8", "GBK") {}
 
   int write(const char* data, size_t size) override {
-    if (!toUtf8_.ok()) {  // a C library with no GBK: show the bytes as they are
-      return out_.write(data, size);
-    }
     int error = 0;
     if (waiting_ != 0 && size > 0) {
       const char pair[2] = {waiting_, data[0]};
@@ -156,6 +164,15 @@ class EncodedOutput::Converter final : public Sink {
 EncodedOutput::EncodedOutput(Sink& out)
     : converter_(std::make_unique<Converter>(out)), sink_(*converter_) {}
 EncodedOutput::~EncodedOutput() = default;
+
+int encodingError() {
+  // The converters a run uses, each opened once; GBK to UTF-8 is the output's.
+  Iconv fromGbk("UTF-8", "GBK");
+  for (const Iconv* converter : {&toGbk(), &toUtf32(), &fromGbk}) {
+    if (!converter->ok()) return converter->error();
+  }
+  return 0;
+}
 
 Word decodeWord(std::string_view typed, size_t typedLength) {
   Word word;

@@ -4,7 +4,8 @@
 //
 // Each tells an error from the end of input and from "not yet": an
 // interrupted call is made again, a stream that cannot take or give bytes yet
-// (EAGAIN) is waited for, and any other error is returned as it is.
+// (EAGAIN) is waited for, a write that takes nothing is the error EIO, and
+// any other error is returned as it is.
 #pragma once
 
 #include "io/console.h"

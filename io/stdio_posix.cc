@@ -34,7 +34,9 @@ Source::Result StandardInput::read(char* data, size_t size) {
 int StandardOutput::write(const char* data, size_t size) {
   while (size > 0) {
     ssize_t put = ::write(fd_, data, size);
-    if (put >= 0) {
+    // A stream that takes nothing would have the loop spin for ever.
+    if (put == 0) return EIO;
+    if (put > 0) {
       data += put;
       size -= static_cast<size_t>(put);
     } else if (notYet(errno)) {

@@ -113,6 +113,8 @@ int StandardOutput::write(const char* data, size_t size) {
       if (errno == EINTR) continue;
       return errno;
     }
+    // A stream that takes nothing would have the loop spin for ever.
+    if (put == 0) return EIO;
     data += put;
     size -= static_cast<size_t>(put);
   }

@@ -22,7 +22,33 @@ int firstAfterSeparators(Console& console) {
 
 bool isDigit(int c) { return c >= '0' && c <= '9'; }
 
+bool isTrailByte(unsigned char byte) {
+  return (byte >= 0x40 && byte <= 0x7e) || (byte >= 0x80 && byte <= 0xfe);
+}
+
+bool isControl(unsigned char byte) { return byte < 0x20 || byte == 0x7f; }
+
 }  // namespace
+
+Word::Problem textProblem(std::string_view gbk, bool marksNoGbkForm) {
+  for (size_t at = 0; at < gbk.size(); ++at) {
+    auto byte = static_cast<unsigned char>(gbk[at]);
+    if (byte == 0xff) {
+      return marksNoGbkForm ? Word::Problem::kNoGbkForm
+                            : Word::Problem::kBrokenGbk;
+    }
+    if (gbkCharacterSize(gbk[at]) == 2) {
+      if (at + 1 == gbk.size() ||
+          !isTrailByte(static_cast<unsigned char>(gbk[at + 1]))) {
+        return Word::Problem::kBrokenGbk;
+      }
+      ++at;
+    } else if (isControl(byte)) {
+      return Word::Problem::kControl;
+    }
+  }
+  return Word::Problem::kNone;
+}
 
 Word readWord(Console& console) {
   int c = firstAfterSeparators(console);
@@ -37,13 +63,12 @@ Word readWord(Console& console) {
     console.get();
   }
   std::string_view kept(typed, length < kTypedKept ? length : kTypedKept);
-  if (console.marksNoGbkForm() &&
-      kept.find(Source::kNoGbkForm) != std::string_view::npos) {
-    Word refused;
-    refused.problem = Word::Problem::kNoGbkForm;
-    return refused;
+  Word word = decodeWord(kept, length);
+  // A word longer than any field is refused for that, whatever it holds.
+  if (word.problem == Word::Problem::kNone && word.length <= Word::kKept) {
+    word.problem = textProblem(word.view(), console.marksNoGbkForm());
   }
-  return decodeWord(kept, length);
+  return word;
 }
 
 std::optional<int> readNumber(Console& console) {

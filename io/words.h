@@ -24,9 +24,15 @@ inline bool isSeparator(int c) {
 struct Word {
   static constexpr size_t kKept = 12;
 
-  // Why a word has no GBK form. Only a console that does not speak GBK, whose
-  // words are converted as they are read, can refuse one.
-  enum class Problem { kNone, kBadUtf8, kNoGbkForm };
+  // Why a word is no text that a field may hold. A word that is text is
+  // well-formed GBK with no control character.
+  enum class Problem {
+    kNone,
+    kBadUtf8,    // typed on a UTF-8 console, and not UTF-8
+    kNoGbkForm,  // has a character that GBK cannot hold
+    kBrokenGbk,  // a lead byte without its trail, or a byte GBK never has
+    kControl,    // holds a control character: ESC, backspace, DEL and such
+  };
 
   // The word, zero-terminated; for a word longer than kKept, its first kKept
   // bytes only, so check fits() before using it as a whole.
@@ -34,7 +40,7 @@ struct Word {
   [[nodiscard]] std::string_view view() const {
     return {kept, length < kKept ? length : kKept};
   }
-  // True for a word with a GBK form of at most `maxLength` bytes.
+  // True for a word that is text of at most `maxLength` bytes.
   [[nodiscard]] bool fits(size_t maxLength) const {
     return problem == Problem::kNone && length <= maxLength;
   }
@@ -51,11 +57,20 @@ inline size_t gbkCharacterSize(char first) {
   return byte >= 0x81 && byte <= 0xfe ? 2 : 1;
 }
 
+// What keeps the GBK bytes `gbk` from being text, or Problem::kNone. Text is
+// well-formed GBK: a lead byte (0x81 to 0xFE) and a trail byte (0x40 to 0x7E
+// or 0x80 to 0xFE) after it, or one byte below 0x81 but 0x80; whether a pair
+// is an assigned character is not asked. And it holds no control character:
+// 0x01 to 0x08, 0x0E to 0x1F and 0x7F (the other bytes below 0x20 separate
+// words). 0xFF is never GBK; from a source that marksNoGbkForm() it stands for
+// a character that GBK cannot hold.
+Word::Problem textProblem(std::string_view gbk, bool marksNoGbkForm);
+
 // Skips separators, then takes every byte up to the next separator, leaving
-// that one unread, and makes a Word of them with decodeWord(); a word that the
-// source marked as having no GBK form is one, whatever the console. When input
-// ends or fails before a word begins, gives an empty Word with the console
-// ended(); after an error met within the word, the console is ended() too.
+// that one unread, and makes a Word of them with decodeWord(), judged by
+// textProblem(). When input ends or fails before a word begins, gives an
+// empty Word with the console ended(); after an error met within the word,
+// the console is ended() too.
 Word readWord(Console& console);
 
 // Skips separators, then takes an optional sign and the digits after it,

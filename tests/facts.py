@@ -21,6 +21,37 @@ WIDTHS = [width for _, width in FIELDS]
 # What separates words: white space and the NUL byte.
 WHITE = b" \t\n\v\f\r\0"
 
+# A field holds text only: well-formed GBK (a lead byte and its trail, or one
+# byte below 0x81 but 0x80 that is no control character). The other bytes
+# below 0x20 separate words. Refused words are answered after the field's
+# label with one of REFUSALS.
+LEAD = range(0x81, 0xff)
+TRAIL = set(range(0x40, 0x7f)) | set(range(0x80, 0xff))
+CONTROL = set(range(0x01, 0x09)) | set(range(0x0e, 0x20)) | {0x7f}
+REFUSALS = {
+    "broken": "不是有效的GBK文字，请重新输入！\n",
+    "control": "含有控制字符，请重新输入！\n",
+}
+
+
+def text_problem(gbk: bytes):
+    """Why the GBK bytes `gbk` are no text a field may hold: "broken",
+    "control", or None for text."""
+    at = 0
+    while at < len(gbk):
+        byte = gbk[at]
+        if byte in LEAD:
+            if at + 1 == len(gbk) or gbk[at + 1] not in TRAIL:
+                return "broken"
+            at += 2
+            continue
+        if byte == 0xff:
+            return "broken"
+        if byte in CONTROL:
+            return "control"
+        at += 1
+    return None
+
 INT_MIN, INT_MAX = -2**31, 2**31 - 1
 
 SEPARATOR = "=" * 54 + "\n"

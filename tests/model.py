@@ -8,7 +8,8 @@ checked by eye.
 import subprocess
 
 from facts import (ADD, CHANGE, DELETE, EDITIONS, FIELDS, FIND, INT_MAX,
-                   INT_MIN, LIST, QUIT, SEPARATOR, SHARED, TABLE_SIZE, WHITE)
+                   INT_MIN, LIST, QUIT, REFUSALS, SEPARATOR, SHARED, TABLE_SIZE,
+                   WHITE, WIDTHS, text_problem)
 
 
 def is_digit(byte: bytes) -> bool:
@@ -89,6 +90,11 @@ class Dialogue:
         while True:
             self.say(label + "：")
             w = self.word()
+            # A word longer than any field is too long, whatever it holds.
+            problem = text_problem(w) if len(w) < max(WIDTHS) else None
+            if problem:
+                self.say(label + REFUSALS[problem])
+                continue
             if len(w) < width:
                 return w
             n = width - 1

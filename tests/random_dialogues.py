@@ -18,6 +18,9 @@ ZHANG_SAN = "张三".encode("gbk")
 NAMES = [b"wang", b"Wang", b"wan", b"li", b"a", ZHANG_SAN, "李四".encode("gbk"),
          b"abcdefghi", b"abcdefghij", "王五赵六钱".encode("gbk"),
          "赵六钱七".encode("gbk") + b"x"]
+# Control characters, a byte GBK never has and a lead byte that may go
+# without its trail.
+NOT_TEXT = [0x01, 0x08, 0x1b, 0x7f, 0xff, 0x81]
 # Every command, then wrong choices and other ways to type one.
 CHOICES = [choice(n) for n in COMMANDS] + [
     b"0", b"-1", choice(WRONG_CHOICE), b"100", b"abc", b"+", b"-",
@@ -25,10 +28,13 @@ CHOICES = [choice(n) for n in COMMANDS] + [
 
 
 def random_text(rng):
-    """A field word: ASCII, Chinese or both, sometimes too long for its field."""
+    """A field word: ASCII, Chinese or both, sometimes too long for its field,
+    now and then with a byte that makes it no text."""
     out = b""
     for _ in range(rng.choice([1, 2, 3, 4, 5, 6, 7, 8])):
-        if rng.random() < 0.4:
+        if rng.random() < 0.03:
+            out += bytes([rng.choice(NOT_TEXT)])
+        elif rng.random() < 0.4:
             out += bytes([rng.randint(0xb0, 0xd7), rng.randint(0xa1, 0xfe)])
         else:
             out += bytes([rng.randint(0x21, 0x7e)])

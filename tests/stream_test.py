@@ -6,7 +6,12 @@ standard error, the program's name first and the C library's reason last; the
 end of input is no error; a stream left non-blocking is waited for, and
 nothing is lost.
 
-Usage: stream_test.py PROGRAM NAME GBK|UTF-8
+On a UTF-8 console, a C library that cannot convert between GBK and UTF-8
+stops the run before the menu, with status 1 and one line in UTF-8.
+
+Usage: stream_test.py PROGRAM NAME GBK|UTF-8 [SHIM]
+SHIM is stream_shim.c built as a library to preload: with it, a write that
+takes nothing and interrupted calls are tried too.
 """
 import fcntl
 import os
@@ -21,6 +26,7 @@ import time
 from facts import ADD, LIST, QUIT, TABLE_SIZE, command
 
 program, name, encoding = sys.argv[1], sys.argv[2], sys.argv[3]
+shim = sys.argv[4] if len(sys.argv) > 4 else None
 codec = "gbk" if encoding == "GBK" else "utf-8"
 
 # Thirty contacts, then the listing again and again: far more output than a
@@ -79,14 +85,14 @@ def finish(child, timeout=20):
 def case_full_disk():
     with open("/dev/full", "wb") as full, typed(SHORT) as stdin:
         status, err = finish(run(stdin, full))
-    return status, err, None, (1, complaint("out", "No space left on device"), None)
+    return status, err, None, (1, complaint("out", "设备上没有空间"), None)
 
 
 def case_stdout_closed():
     with typed(SHORT) as stdin:
         status, err = finish(run(stdin, subprocess.DEVNULL,
                                  preexec_fn=lambda: os.close(1)))
-    return status, err, None, (1, complaint("out", "Bad file descriptor"), None)
+    return status, err, None, (1, complaint("out", "错误的文件描述符"), None)
 
 
 def case_stdout_and_stderr_closed():
@@ -117,7 +123,7 @@ def case_reader_gone():
         feeder.wait()
     took = time.monotonic() - start
     assert took < 10, "the run went on for %.1f s" % took
-    return status, err, None, (1, complaint("out", "Broken pipe"), None)
+    return status, err, None, (1, complaint("out", "断开的管道"), None)
 
 
 def case_nonblocking_stdout_slow_reader():
@@ -172,7 +178,7 @@ def case_stdin_directory():
         status, err = finish(child)
         out.seek(0)
         # What was written before the read is out: the menu and the prompt.
-        return status, err, out.read(), (1, complaint("in", "Is a directory"),
+        return status, err, out.read(), (1, complaint("in", "是一个目录"),
                                          reference(b""))
 
 
@@ -181,7 +187,7 @@ def case_stdin_closed():
         child = run(subprocess.DEVNULL, out, preexec_fn=lambda: os.close(0))
         status, err = finish(child)
         out.seek(0)
-        return status, err, out.read(), (1, complaint("in", "Bad file descriptor"),
+        return status, err, out.read(), (1, complaint("in", "错误的文件描述符"),
                                          reference(b""))
 
 
@@ -192,6 +198,43 @@ def case_small_stack():
         status, err = finish(run(stdin, out, preexec_fn=small_stack))
         out.seek(0)
         return status, err, out.read(), (0, b"", reference(LONG))
+
+
+def shimmed(mode):
+    environment = dict(os.environ, LD_PRELOAD=shim, ADDRBOOK_SHIM=mode)
+    return environment
+
+
+def case_write_takes_nothing():
+    with typed(SHORT) as stdin:
+        status, err = finish(run(stdin, subprocess.DEVNULL,
+                                 env=shimmed("write-zero")))
+    return status, err, None, (1, complaint("out", "输入/输出错误"), None)
+
+
+def case_interrupted_calls():
+    with tempfile.TemporaryFile() as out, typed(SHORT) as stdin:
+        status, err = finish(run(stdin, out, env=shimmed("eintr")))
+        out.seek(0)
+        # The menu is written before the first read.
+        return status, err, out.read(), (
+            0, b"shim: write interrupted\nshim: read interrupted\n",
+            reference(SHORT))
+
+
+def case_no_converter():
+    # A gconv-modules file that names a converter the C library cannot load.
+    with tempfile.TemporaryDirectory() as modules, typed(SHORT) as stdin:
+        with open(os.path.join(modules, "gconv-modules"), "w") as f:
+            f.write("module\tGBK//\tINTERNAL\tMISSING\t1\n"
+                    "module\tINTERNAL\tGBK//\tMISSING\t1\n")
+        environment = dict(os.environ, GCONV_PATH=modules)
+        with tempfile.TemporaryFile() as out:
+            status, err = finish(run(stdin, out, env=environment))
+            out.seek(0)
+            # iconv_open's EINVAL, as Chinese-language systems word it.
+            said = "%s: 无法在GBK与UTF-8之间转换：无效的参数\n" % name
+            return status, err, out.read(), (1, said.encode("utf-8"), b"")
 
 
 CASES = [
@@ -206,6 +249,13 @@ CASES = [
     ("stdin closed", case_stdin_closed),
     ("a 64 KiB stack", case_small_stack),
 ]
+if shim:
+    CASES += [
+        ("stdout takes no bytes", case_write_takes_nothing),
+        ("a read and a write interrupted once each", case_interrupted_calls),
+    ]
+if encoding == "UTF-8":
+    CASES.append(("no converter between GBK and UTF-8", case_no_converter))
 
 passed = failed = 0
 for label, case in CASES:

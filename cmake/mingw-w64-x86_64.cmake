@@ -5,8 +5,14 @@ set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
 set(triple x86_64-w64-mingw32)
-set(CMAKE_C_COMPILER ${triple}-gcc)
-set(CMAKE_CXX_COMPILER ${triple}-g++)
+# The compilers of the posix thread model, where Debian has them: GoogleTest,
+# which the unit tests build from Debian's sources, needs std::mutex, which
+# the win32 thread model lacks. Linked statically, the programs stay
+# self-contained either way.
+find_program(ADDRBOOK_MINGW_CXX NAMES ${triple}-g++-posix ${triple}-g++)
+find_program(ADDRBOOK_MINGW_CC NAMES ${triple}-gcc-posix ${triple}-gcc)
+set(CMAKE_C_COMPILER ${ADDRBOOK_MINGW_CC})
+set(CMAKE_CXX_COMPILER ${ADDRBOOK_MINGW_CXX})
 set(CMAKE_RC_COMPILER ${triple}-windres)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${triple})

@@ -162,6 +162,7 @@ TEST(ReadNumber, Cases) {
       {"-2147483648\n", INT_MIN, '\n'},
       {"2147483648\n", std::nullopt, '\n'},
       {"-2147483649\n", std::nullopt, '\n'},
+      {"21474836470\n", std::nullopt, '\n'},  // past INT_MAX, with more digits
       {"99999999999999999999x9 y", std::nullopt, ' '},
       {"abc def", std::nullopt, ' '},
       {"-\n", std::nullopt, '\n'},

@@ -43,41 +43,26 @@ bool inputIsConsole() {
 
 // Reads a line, or what of it fits, from the console, and gives it as GBK.
 Source::Result readConsole(char* data, size_t size) {
-  static std::string pending;  // converted, not read yet
-  static std::wstring cut;     // the start of a word the last read cut off
-  static bool lineStart = true;
-  while (pending.empty()) {
+  static ConsoleInput lines;
+  std::string& ready = lines.ready();
+  while (ready.empty()) {
     wchar_t wide[4096];
     DWORD got = 0;
     if (!ReadConsoleW(handleOf(0), wide, 4096, &got, nullptr)) {
       return {0, EIO};
     }
-    std::wstring piece = cut + std::wstring(wide, got);
-    cut.clear();
-    if (got == 0 || (lineStart && endsInput(piece))) return {0, 0};
-    lineStart = piece.back() == L'\n';
-    // A word, or the CR of a CRLF, that the buffer's end cut off waits for
-    // the rest of it.
-    size_t end = piece.size();
-    while (end > 0 && !isWideSeparator(piece[end - 1])) --end;
-    if (end > 0 && piece[end - 1] == L'\r') --end;
-    cut = piece.substr(end);
-    pending = typedAsGbk(std::wstring_view(piece).substr(0, end));
+    if (!lines.take(std::wstring_view(wide, got))) return {0, 0};
   }
-  size_t n = std::min(size, pending.size());
-  pending.copy(data, n);
-  pending.erase(0, n);
+  size_t n = std::min(size, ready.size());
+  ready.copy(data, n);
+  ready.erase(0, n);
   return {n, 0};
 }
 
-// Writes GBK to the console as UTF-16. A character split between two writes
-// waits for its second byte.
+// Writes GBK to the console as UTF-16.
 int writeConsole(int fd, const char* data, size_t size) {
-  static std::string waiting[3];  // a first byte, for each stream
-  std::string gbk = waiting[fd] + std::string(data, size);
-  size_t whole = wholeCharacters(gbk);
-  waiting[fd] = gbk.substr(whole);
-  std::wstring wide = wideOf(std::string_view(gbk).substr(0, whole));
+  static ConsoleOutput streams[3];  // for each stream
+  std::wstring wide = streams[fd].convert(std::string_view(data, size));
   for (size_t at = 0; at < wide.size();) {
     DWORD written = 0;
     DWORD count = static_cast<DWORD>(std::min<size_t>(wide.size() - at, 8192));

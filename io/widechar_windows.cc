@@ -68,3 +68,25 @@ std::string typedAsGbk(std::wstring_view piece) {
   }
   return out;
 }
+
+bool ConsoleInput::take(std::wstring_view got) {
+  std::wstring piece = cut_ + std::wstring(got);
+  cut_.clear();
+  if (got.empty() || (lineStart_ && endsInput(piece))) return false;
+  lineStart_ = piece.back() == L'\n';
+  // A word, or the CR of a CRLF, that the read's end cut off waits for the
+  // rest of it.
+  size_t end = piece.size();
+  while (end > 0 && !isWideSeparator(piece[end - 1])) --end;
+  if (end > 0 && piece[end - 1] == L'\r') --end;
+  cut_ = piece.substr(end);
+  ready_ += typedAsGbk(std::wstring_view(piece).substr(0, end));
+  return true;
+}
+
+std::wstring ConsoleOutput::convert(std::string_view gbk) {
+  std::string text = waiting_ + std::string(gbk);
+  size_t whole = wholeCharacters(text);
+  waiting_ = text.substr(whole);
+  return wideOf(std::string_view(text).substr(0, whole));
+}

@@ -40,3 +40,34 @@ inline bool isWideSeparator(wchar_t c) {
 inline bool endsInput(std::wstring_view line) {
   return !line.empty() && line.front() == L'\x1a';
 }
+
+// A Windows console's input as the dialogue reads it: what each ReadConsoleW
+// gives goes in, GBK bytes come out. Enter's CRLF becomes one line feed, a
+// word that the end of a read cut off waits for its rest, and Ctrl+Z at the
+// start of a line ends the input; after text on the line it is a character.
+class ConsoleInput {
+ public:
+  // Takes what one ReadConsoleW gave. False when that ends the input:
+  // nothing at all, or Ctrl+Z at the start of a line.
+  bool take(std::wstring_view got);
+
+  // The GBK bytes ready for the dialogue; the reader takes them from the
+  // front.
+  std::string& ready() { return ready_; }
+
+ private:
+  std::wstring cut_;  // the start of a word that the last read cut off
+  bool lineStart_ = true;
+  std::string ready_;
+};
+
+// A Windows console's output: the program's GBK goes in, the UTF-16 that
+// WriteConsoleW shows comes out. A first byte at the end of one write waits
+// for its second in the next.
+class ConsoleOutput {
+ public:
+  std::wstring convert(std::string_view gbk);
+
+ private:
+  std::string waiting_;
+};

@@ -1,80 +1,102 @@
-// The conversions of a Windows console's text, through the Windows API, so
-// run under Wine on Linux. GoogleTest is not there for the cross build: a
-// failed check prints its line, and the closing line counts them.
+// A Windows console's text, through the Windows API, so run under Wine on
+// Linux: the conversions between UTF-16 and GBK, and the console's lines as
+// the dialogue reads them, without a console.
 #include "io/widechar_windows.h"
 
-#include <cstdio>
+#include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
-int passed = 0;
-int failed = 0;
+TEST(GbkOf, TypedText) {
+  // c0 ee cb c4 is 李四 as a GBK console types it.
+  EXPECT_EQ(std::string("\xc0\xee\xcb\xc4"), gbkOf(L"李四"));
+  EXPECT_EQ(std::string("ok1"), gbkOf(L"ok1"));
+  // Name characters that GBK has and GB2312 lacks: 喆 leads with a byte from
+  // 0x81 to 0xA0; 镕, 玥, 赟 and 珺 trail with one below 0xA1.
+  EXPECT_EQ(std::string("\xd5\xc5\x86\xb4"), gbkOf(L"张喆"));
+  EXPECT_EQ(std::string("\xe9\x46\xab\x68\xda\x53\xac\x42"),
+            gbkOf(L"镕玥赟珺"));
+  EXPECT_EQ(std::string(), gbkOf(L""));
+}
 
-void expect(bool ok, int line, const char* what) {
-  if (ok) {
-    ++passed;
-  } else {
-    ++failed;
-    std::printf("FAIL line %d: %s\n", line, what);
+TEST(GbkOf, RefusesWhatItCannotHold) {
+  for (const wchar_t* text : {
+           L"ok\U0001F600",  // an emoji, a surrogate pair
+           L"\xd800",        // half a pair
+           L"\xd55c",        // Korean
+           L"\u00e4",        // no best fit: not taken for "a"
+           L"ab\U000E0001",  // a tag character
+       }) {
+    EXPECT_FALSE(gbkOf(text).has_value());
   }
 }
 
-#define EXPECT(condition) expect((condition), __LINE__, #condition)
-
-void gbkOfTypedText() {
-  // c0 ee cb c4 is 李四 as a GBK console types it.
-  EXPECT(gbkOf(L"李四") == std::string("\xc0\xee\xcb\xc4"));
-  EXPECT(gbkOf(L"ok1") == std::string("ok1"));
-  // Name characters that GBK has and GB2312 lacks: 喆 leads with a byte from
-  // 0x81 to 0xA0; 镕, 玥, 赟 and 珺 trail with one below 0xA1.
-  EXPECT(gbkOf(L"张喆") == std::string("\xd5\xc5\x86\xb4"));
-  EXPECT(gbkOf(L"镕玥赟珺") == std::string("\xe9\x46\xab\x68\xda\x53\xac\x42"));
-  EXPECT(gbkOf(L"") == std::string());
+TEST(WideOf, Output) {
+  EXPECT_EQ(L"姓名\t1\n", wideOf("\xd0\xd5\xc3\xfb\t1\n"));
+  EXPECT_EQ(L"喆镕", wideOf("\x86\xb4\xe9\x46"));
+  EXPECT_EQ(L"", wideOf(""));
 }
 
-void gbkOfRefusesWhatItCannotHold() {
-  EXPECT(!gbkOf(L"ok\U0001F600"));  // an emoji, a surrogate pair
-  EXPECT(!gbkOf(L"\xd800"));        // half a pair
-  EXPECT(!gbkOf(L"\xd55c"));        // Korean
-  EXPECT(!gbkOf(L"\u00e4"));        // no best fit: not taken for "a"
-  EXPECT(!gbkOf(L"ab\U000E0001"));  // a tag character
+TEST(WholeCharacters, KeepsAFirstByteBack) {
+  EXPECT_EQ(0u, wholeCharacters(""));
+  EXPECT_EQ(2u, wholeCharacters("ab"));
+  EXPECT_EQ(1u, wholeCharacters("a\xd5"));
+  EXPECT_EQ(3u, wholeCharacters("a\xd5\xc5"));
+  EXPECT_EQ(2u, wholeCharacters("\xe9\x46\xab"));  // a low trail byte
 }
 
-void wideOfOutput() {
-  EXPECT(wideOf("\xd0\xd5\xc3\xfb\t1\n") == L"姓名\t1\n");
-  EXPECT(wideOf("\x86\xb4\xe9\x46") == L"喆镕");
-  EXPECT(wideOf("") == L"");
+TEST(ConsoleInput, CrlfIsOneLineFeedAndWordsAreGbk) {
+  ConsoleInput lines;
+  EXPECT_TRUE(lines.take(L"1\r\n"));
+  EXPECT_TRUE(lines.take(L"\r\n"));
+  EXPECT_TRUE(lines.take(L"李四 北京\r\n"));
+  EXPECT_EQ("1\n\n\xc0\xee\xcb\xc4 \xb1\xb1\xbe\xa9\n", lines.ready());
 }
 
-void wholeCharactersKeepsAFirstByteBack() {
-  EXPECT(wholeCharacters("") == 0);
-  EXPECT(wholeCharacters("ab") == 2);
-  EXPECT(wholeCharacters("a\xd5") == 1);
-  EXPECT(wholeCharacters("a\xd5\xc5") == 3);
-  EXPECT(wholeCharacters("\xe9\x46\xab") == 2);  // a low trail byte
+TEST(ConsoleInput, CtrlZEndsInputOnlyAtTheStartOfALine) {
+  ConsoleInput atStart;
+  EXPECT_FALSE(atStart.take(L"\x1a\r\n"));
+
+  ConsoleInput afterALine;
+  EXPECT_TRUE(afterALine.take(L"5\r\n"));
+  EXPECT_FALSE(afterALine.take(L"\x1a\r\n"));
+  EXPECT_EQ("5\n", afterALine.ready());
+
+  // After text it is a character of the word, which the dialogue refuses.
+  ConsoleInput afterText;
+  EXPECT_TRUE(afterText.take(L"a\x1a\r\n"));
+  EXPECT_EQ("a\x1a\n", afterText.ready());
 }
 
-void typedLines() {
-  EXPECT(typedAsGbk(L"1\r\n") == "1\n");
-  EXPECT(typedAsGbk(L"\r\n") == "\n");
-  EXPECT(typedAsGbk(L"李四 北京\r\n") == "\xc0\xee\xcb\xc4 \xb1\xb1\xbe\xa9\n");
-  // A word with a character GBK cannot hold is marked whole; the rest of
-  // the line is as typed.
-  EXPECT(typedAsGbk(L"ok\U0001F600 李四\r\n") ==
-         std::string(1, Source::kNoGbkForm) + " \xc0\xee\xcb\xc4\n");
-  EXPECT(endsInput(L"\x1a\r\n"));
-  EXPECT(!endsInput(L"a\x1a\r\n"));
-  EXPECT(!endsInput(L""));
+TEST(ConsoleInput, NothingReadEndsInput) {
+  ConsoleInput lines;
+  EXPECT_FALSE(lines.take(L""));
+}
+
+TEST(ConsoleInput, AWordCutByTheEndOfAReadWaitsForItsRest) {
+  ConsoleInput lines;
+  EXPECT_TRUE(lines.take(L"ab 李"));
+  EXPECT_EQ("ab ", lines.ready());
+  EXPECT_TRUE(lines.take(L"四\r"));  // the CR of a CRLF waits too
+  EXPECT_EQ("ab \xc0\xee\xcb\xc4", lines.ready());
+  EXPECT_TRUE(lines.take(L"\n"));
+  EXPECT_EQ("ab \xc0\xee\xcb\xc4\n", lines.ready());
+}
+
+TEST(ConsoleInput, AWordWithNoGbkFormIsMarkedWhole) {
+  ConsoleInput lines;
+  EXPECT_TRUE(lines.take(L"ok\U0001F600 李四\r\n"));
+  EXPECT_EQ(std::string(1, Source::kNoGbkForm) + " \xc0\xee\xcb\xc4\n",
+            lines.ready());
+}
+
+TEST(ConsoleOutput, ALeadByteAtTheEndOfAWriteWaitsForItsTrail) {
+  ConsoleOutput output;
+  EXPECT_EQ(L"a", output.convert("a\xd5"));
+  EXPECT_EQ(L"张三", output.convert("\xc5\xc8\xfd"));
+  EXPECT_EQ(L"", output.convert(""));
 }
 
 }  // namespace
-
-int main() {
-  gbkOfTypedText();
-  gbkOfRefusesWhatItCannotHold();
-  wideOfOutput();
-  wholeCharactersKeepsAFirstByteBack();
-  typedLines();
-  std::printf("windows console: %d passed, %d failed\n", passed, failed);
-  return failed == 0 ? 0 : 1;
-}

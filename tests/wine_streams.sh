@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Runs a Windows program under Wine on streams that fail, and checks that
+# each run ends with status 1 and one line on standard error, in GBK with the
+# C runtime's CRLF, naming the program, the stream and the reason as Wine's
+# C runtime reports it. Exits 77 (skipped) when Wine cannot start.
+# Usage: wine_streams.sh PROGRAM.EXE NAME
+set -u
+exe=$1
+name=$2
+
+. "$(dirname "$0")/wine_prefix.sh"
+work=$(mktemp -d)
+trap 'wine_cleanup; rm -rf "$work"' EXIT
+wine_start_or_skip "$exe"
+
+printf '5\n\n6\n' >"$work/typed"
+passed=0
+failed=0
+# check LABEL WHAT REASON: the last run's status and standard error.
+check() {
+  local status=$? want
+  want=$(printf '%s: %s%s\r\n' "$name" "$2" "$3" | iconv -f UTF-8 -t GBK | od -An -tx1)
+  if [ $status -eq 1 ] && [ "$(od -An -tx1 <"$work/err")" = "$want" ]; then
+    passed=$((passed + 1))
+    echo "ok   $1"
+  else
+    failed=$((failed + 1))
+    echo "FAIL $1: exit status $status, stderr:"
+    iconv -c -f GBK -t UTF-8 "$work/err"
+  fi
+}
+
+timeout 60 "$wine" "$exe" <"$work/typed" >/dev/full 2>"$work/err"
+check "stdout is a full device" "无法写入标准输出：" "设备上没有空间"
+timeout 60 "$wine" "$exe" <"$work/typed" >&- 2>"$work/err"
+check "stdout closed" "无法写入标准输出：" "错误的文件描述符"
+# Wine's C runtime reads a directory as an invalid argument.
+timeout 60 "$wine" "$exe" </ >/dev/null 2>"$work/err"
+check "stdin a directory" "无法读取标准输入：" "无效的参数"
+
+echo "wine streams: $passed passed, $failed failed"
+[ $failed -eq 0 ]

@@ -31,6 +31,10 @@ CONTROL = set(range(0x01, 0x09)) | set(range(0x0e, 0x20)) | {0x7f}
 REFUSALS = {
     "broken": "不是有效的GBK文字，请重新输入！\n",
     "control": "含有控制字符，请重新输入！\n",
+    # A UTF-8 console's: a word that is not UTF-8, or has a character that
+    # GBK cannot hold.
+    "not_utf8": "不是有效的UTF-8文字，请重新输入！\n",
+    "no_gbk": "含有GBK无法表示的字符，请重新输入！\n",
 }
 
 

@@ -1,15 +1,18 @@
 """A model of the whole dialogue, written from the agreed wording and rules on
 its own, apart from the C++ sources: what the program must print for given
-typed bytes, in either edition. The random dialogue test compares the
+typed bytes, in either edition, on a GBK or a UTF-8 console. The random dialogue test compares the
 programs with it; the transcripts under dialogue/ were written with it and
 checked by eye.
 """
 
-import subprocess
-
 from facts import (ADD, CHANGE, DELETE, EDITIONS, FIELDS, FIND, INT_MAX,
                    INT_MIN, LIST, QUIT, REFUSALS, SEPARATOR, SHARED, TABLE_SIZE,
                    WHITE, WIDTHS, text_problem)
+
+# The most bytes of GBK a word is kept for: the widest field's text. A word
+# typed on a UTF-8 console in more than three times as many bytes is too long
+# whatever it holds, and is not converted.
+KEPT = max(WIDTHS) - 1
 
 
 def is_digit(byte: bytes) -> bool:
@@ -21,8 +24,9 @@ class EndOfInput(Exception):
 
 
 class Dialogue:
-    def __init__(self, typed: bytes, edition: str):
+    def __init__(self, typed: bytes, edition: str, console: str = "GBK"):
         self.typed = typed
+        self.console = console
         self.at = 0
         self.out = bytearray()
         ed = EDITIONS[edition]
@@ -33,11 +37,7 @@ class Dialogue:
                      + "".join(line + "\n" for line in ed["menu"])
                      + "%d\t退出\n" % QUIT + "\n" + SEPARATOR + "\n")
         self.header = "\t\t".join(label for label, _ in self.fields) + "\n"
-        self.book = []  # lists of five byte strings
-        # Whether a pause took a byte of a Chinese character: the pause takes
-        # bytes, so there a UTF-8 console, whose characters have more of
-        # them, goes another way than the GBK one.
-        self.pause_took_text = False
+        self.book = []  # lists of five GBK byte strings
 
     def say(self, text):
         self.out += text.encode("gbk") if isinstance(text, str) else text
@@ -67,6 +67,22 @@ class Dialogue:
         self.skip_white()
         return self.rest_of_word()
 
+    def decoded(self, typed):
+        """The GBK form of a word typed, and why it is no text (a key of
+        REFUSALS), or None."""
+        gbk = typed
+        if self.console == "UTF-8" and len(typed) <= 3 * KEPT:
+            try:
+                text = typed.decode("utf-8")
+            except UnicodeDecodeError:
+                return typed, "not_utf8"
+            try:
+                gbk = text.encode("gbk")
+            except UnicodeEncodeError:
+                return typed, "no_gbk"
+        # A word longer than any field is too long, whatever it holds.
+        return gbk, text_problem(gbk) if len(gbk) <= KEPT else None
+
     def number(self):
         self.skip_white()
         start = self.at
@@ -89,9 +105,7 @@ class Dialogue:
         label, width = self.fields[index]
         while True:
             self.say(label + "：")
-            w = self.word()
-            # A word longer than any field is too long, whatever it holds.
-            problem = text_problem(w) if len(w) < max(WIDTHS) else None
+            w, problem = self.decoded(self.word())
             if problem:
                 self.say(label + REFUSALS[problem])
                 continue
@@ -121,9 +135,9 @@ class Dialogue:
 
     def ask(self, key):
         self.say(SHARED[key])
-        name = self.word()
+        name, problem = self.decoded(self.word())
         self.say("\n")
-        return name, self.find(name)
+        return name, -1 if problem else self.find(name)
 
     def lookup(self):
         _, at = self.ask("find")
@@ -165,12 +179,6 @@ class Dialogue:
                 self.row(contact)
         self.say("\n")
 
-    def run_splits_text(self):
-        """Runs the dialogue; True if a pause took a byte of a Chinese
-        character."""
-        self.run()
-        return self.pause_took_text
-
     def run(self):
         commands = {ADD: self.add, FIND: self.lookup, DELETE: self.delete,
                     CHANGE: self.change, LIST: self.list_all}
@@ -188,31 +196,30 @@ class Dialogue:
                 else:
                     self.say(SHARED["wrong"] + "\n")
                 self.say(SHARED["pause"] + "\n")
-                taken = [self.getc(), self.getc()]
-                if max(taken) >= 0x80:
-                    self.pause_took_text = True
+                # The line end left by the last read, then the Enter.
+                self.getc()
+                self.getc()
         except EndOfInput:
             self.say("\n")
             return bytes(self.out)
 
 
-def expected_output(typed: bytes, edition: str) -> bytes:
-    return Dialogue(typed, edition).run()
+def expected_output(typed: bytes, edition: str, console: str = "GBK") -> bytes:
+    """What a program for `console` prints when `typed`, bytes in the
+    console's encoding, are typed."""
+    return for_console(Dialogue(typed, edition, console).run(), console)
 
 
 def for_console(gbk: bytes, console: str) -> bytes:
     """`gbk` as a console that speaks `console` (GBK or UTF-8) types or shows
-    it: for UTF-8, converted by iconv(1), as the transcripts are. Raises
-    ValueError for bytes with no UTF-8 form."""
+    it. Raises ValueError for bytes with no UTF-8 form. Python's GBK codec
+    converts as iconv(1) does, which converts the transcripts: the two agree
+    on every byte pair that GBK has and on every one it lacks."""
     if console == "GBK":
         return gbk
-    done = subprocess.run(["iconv", "-f", "GBK", "-t", "UTF-8"], input=gbk,
-                          capture_output=True)
-    if done.returncode != 0:
-        raise ValueError("no UTF-8 form")
-    return done.stdout
+    return gbk.decode("gbk").encode("utf-8")
 
 
 if __name__ == "__main__":
     import sys
-    sys.stdout.buffer.write(expected_output(sys.stdin.buffer.read(), sys.argv[1]))
+    sys.stdout.buffer.write(expected_output(sys.stdin.buffer.read(), *sys.argv[1:3]))

@@ -1,10 +1,10 @@
 """Runs both programs on random dialogues and compares every byte they print
 with the model.
 Usage: random_dialogues.py ADDRBOOK ADDRBOOK_EARLY [COUNT] [SEED] [GBK|UTF-8]
-The last names the programs' console: for UTF-8 each dialogue is typed, and
-the model's output expected, converted to UTF-8. A dialogue with no UTF-8
-form (cut inside a character), or one whose pause takes a byte of a Chinese
-character, where the two consoles part ways, is drawn again.
+The last names the programs' console: for UTF-8 each dialogue is drawn in
+GBK, whole characters only, converted to UTF-8 and then perhaps cut short
+anywhere, even inside a character; the model reads it as a UTF-8 console
+does.
 A mismatch leaves its input in the working folder as random-failure-N.in.
 """
 import random
@@ -12,43 +12,62 @@ import subprocess
 import sys
 
 from facts import ADD, CHANGE, COMMANDS, DELETE, FIELDS, FIND, QUIT, WRONG_CHOICE, choice
-from model import Dialogue, expected_output, for_console
+from model import expected_output, for_console
 
 ZHANG_SAN = "张三".encode("gbk")
 NAMES = [b"wang", b"Wang", b"wan", b"li", b"a", ZHANG_SAN, "李四".encode("gbk"),
          b"abcdefghi", b"abcdefghij", "王五赵六钱".encode("gbk"),
          "赵六钱七".encode("gbk") + b"x"]
-# Control characters, a byte GBK never has and a lead byte that may go
-# without its trail.
-NOT_TEXT = [0x01, 0x08, 0x1b, 0x7f, 0xff, 0x81]
+# Control characters, which a UTF-8 console types as they are; on a GBK
+# console also a byte GBK never has and a lead byte that may go without its
+# trail.
+NOT_TEXT = {"UTF-8": [0x01, 0x08, 0x1b, 0x7f]}
+NOT_TEXT["GBK"] = NOT_TEXT["UTF-8"] + [0xff, 0x81]
 # Every command, then wrong choices and other ways to type one.
 CHOICES = [choice(n) for n in COMMANDS] + [
     b"0", b"-1", choice(WRONG_CHOICE), b"100", b"abc", b"+", b"-",
     b"99999999999", b"+%d" % DELETE, "五".encode("gbk"), b"%dx" % CHANGE]
 
 
-def random_text(rng):
+def random_text(rng, console):
     """A field word: ASCII, Chinese or both, sometimes too long for its field,
     now and then with a byte that makes it no text."""
     out = b""
     for _ in range(rng.choice([1, 2, 3, 4, 5, 6, 7, 8])):
         if rng.random() < 0.03:
-            out += bytes([rng.choice(NOT_TEXT)])
+            out += bytes([rng.choice(NOT_TEXT[console])])
         elif rng.random() < 0.4:
-            out += bytes([rng.randint(0xb0, 0xd7), rng.randint(0xa1, 0xfe)])
+            # GB2312's rows of characters, all of them assigned.
+            out += bytes([rng.randint(0xb0, 0xd6), rng.randint(0xa1, 0xfe)])
         else:
             out += bytes([rng.randint(0x21, 0x7e)])
     return out
 
 
-def dialogue(rng):
+def cut(word, size, console):
+    """The first `size` bytes of `word`. A GBK console may have a character
+    cut in two; a UTF-8 console cannot type half a character, so there the
+    cut keeps whole ones."""
+    if console == "GBK":
+        return word[:size]
+    at = 0
+    while at < len(word):
+        step = 2 if word[at] >= 0x81 else 1
+        if at + step > size:
+            break
+        at += step
+    return word[:at]
+
+
+def dialogue(rng, console):
+    """What is typed, in the console's encoding."""
     eol = b"\r\n" if rng.random() < 0.1 else b"\n"
     adds = rng.random() < 0.3  # some dialogues fill the table
     parts = []
     for _ in range(rng.randint(1, 80)):
         picked = choice(ADD) if adds and rng.random() < 0.6 else rng.choice(CHOICES)
         parts.append(picked + eol)
-        details = [random_text(rng) for _ in FIELDS[1:]]
+        details = [random_text(rng, console) for _ in FIELDS[1:]]
         words = []
         if picked == choice(ADD):
             words = [rng.choice(NAMES)] + details
@@ -57,14 +76,15 @@ def dialogue(rng):
             if picked == choice(CHANGE):
                 words += details
         # Over-long words are asked again: a few spares keep the dialogue going.
-        words += [random_text(rng)[:6] for _ in range(rng.choice([0, 0, 1, 2]))]
+        words += [cut(random_text(rng, console), 6, console)
+                  for _ in range(rng.choice([0, 0, 1, 2]))]
         sep = b" " if rng.random() < 0.2 else eol
         if words:
             parts.append(sep.join(words) + eol)
         parts.append(eol)  # the Enter that ends the pause
     if rng.random() < 0.7:
         parts.append(choice(QUIT) + eol)
-    typed = b"".join(parts)
+    typed = for_console(b"".join(parts), console)
     if rng.random() < 0.15:
         typed = typed[:rng.randint(0, len(typed))]
     return typed
@@ -77,25 +97,18 @@ def main():
     console = sys.argv[5] if len(sys.argv) > 5 else "GBK"
     failures = 0
     for n in range(count):
-        while True:
-            typed = dialogue(rng)
-            try:
-                console_typed = for_console(typed, console)
-            except ValueError:
-                continue
-            if console == "GBK" or not Dialogue(typed, "main").run_splits_text():
-                break
+        typed = dialogue(rng, console)
         for edition, program in programs.items():
-            got = subprocess.run([program], input=console_typed,
+            got = subprocess.run([program], input=typed,
                                  capture_output=True, timeout=20)
-            want = for_console(expected_output(typed, edition), console)
+            want = expected_output(typed, edition, console)
             if got.returncode != 0 or got.stdout != want:
                 failures += 1
                 at = next((i for i, (a, b) in enumerate(zip(got.stdout, want))
                            if a != b), min(len(got.stdout), len(want)))
                 name = "random-failure-%d.in" % n
                 with open(name, "wb") as f:
-                    f.write(console_typed)
+                    f.write(typed)
                 print("%s %s: exit %d, output differs from byte %d (input in %s)"
                       % (edition, n, got.returncode, at, name))
     print("random dialogues: %d passed, %d failed" % (2 * count - failures, failures))

@@ -20,7 +20,7 @@ std::string_view reason(int error, bool utf8) {
   switch (error) {
 #define ADDRBOOK_REASON(code, readable, bytes) \
   case code:                                   \
-    return utf8 ? readable : bytes;
+    return utf8 ? (readable) : (bytes);
 #include "console/reasons.inc"
 #undef ADDRBOOK_REASON
     default:

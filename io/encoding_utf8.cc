@@ -166,12 +166,12 @@ EncodedOutput::EncodedOutput(Sink& out)
 EncodedOutput::~EncodedOutput() = default;
 
 int encodingError() {
-  // The converters a run uses, each opened once; GBK to UTF-8 is the output's.
+  // The converters a run uses: the two that read typed words, opened once
+  // for the run, and the output's, GBK to UTF-8.
   Iconv fromGbk("UTF-8", "GBK");
-  for (const Iconv* converter : {&toGbk(), &toUtf32(), &fromGbk}) {
-    if (!converter->ok()) return converter->error();
-  }
-  return 0;
+  if (int error = toGbk().error(); error != 0) return error;
+  if (int error = toUtf32().error(); error != 0) return error;
+  return fromGbk.error();
 }
 
 Word decodeWord(std::string_view typed, size_t typedLength) {

@@ -15,7 +15,7 @@ namespace {
 class Iconv {
  public:
   Iconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {
-    if (!ok()) error_ = errno;
+    if (!ok()) error_ = errno != 0 ? errno : EINVAL;
   }
   Iconv(const Iconv&) = delete;
   Iconv& operator=(const Iconv&) = delete;

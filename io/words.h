@@ -59,11 +59,11 @@ inline size_t gbkCharacterSize(char first) {
 
 // What keeps the GBK bytes `gbk` from being text, or Problem::kNone. Text is
 // well-formed GBK: a lead byte (0x81 to 0xFE) and a trail byte (0x40 to 0x7E
-// or 0x80 to 0xFE) after it, or one byte below 0x81 but 0x80; whether a pair
-// is an assigned character is not asked. And it holds no control character:
-// 0x01 to 0x08, 0x0E to 0x1F and 0x7F (the other bytes below 0x20 separate
-// words). 0xFF is never GBK; from a source that marksNoGbkForm() it stands for
-// a character that GBK cannot hold.
+// or 0x80 to 0xFE) after it, or one byte below 0x81 (0x80 is code page 936's
+// euro sign); whether a pair is an assigned character is not asked. And it
+// holds no control character: 0x01 to 0x08, 0x0E to 0x1F and 0x7F (the other
+// bytes below 0x20 separate words). 0xFF is never GBK; from a source that
+// marksNoGbkForm() it stands for a character that GBK cannot hold.
 Word::Problem textProblem(std::string_view gbk, bool marksNoGbkForm);
 
 // Skips separators, then takes every byte up to the next separator, leaving

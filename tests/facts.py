@@ -22,7 +22,7 @@ WIDTHS = [width for _, width in FIELDS]
 WHITE = b" \t\n\v\f\r\0"
 
 # A field holds text only: well-formed GBK (a lead byte and its trail, or one
-# byte below 0x81 but 0x80 that is no control character). The other bytes
+# byte below 0x81 that is no control character). The other bytes
 # below 0x20 separate words. Refused words are answered after the field's
 # label with one of REFUSALS.
 LEAD = range(0x81, 0xff)

@@ -56,15 +56,15 @@ void cannotConvert(int error) {
 }  // namespace
 
 int main() {
-  if (int error = encodingError(); error != 0) {
-    cannotConvert(error);
-    return 1;
-  }
   // Static, not on the stack: the console's buffers take 80 KiB, more than a
   // small stack (ulimit -s 64) holds.
   static StandardInput input;
   static StandardOutput standardOutput;
   static EncodedOutput output(standardOutput);
+  if (int error = output.error(); error != 0) {
+    cannotConvert(error);
+    return 1;
+  }
   static Console console(input, output.sink());
   friend_list book[kTableSize] = {};
   int count = 0;

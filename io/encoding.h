@@ -25,16 +25,16 @@ class EncodedOutput {
 
   Sink& sink() { return sink_; }
 
+  // 0 when the console's encoding can be converted to and from GBK, as it
+  // must before the dialogue starts; otherwise why not, as an errno value.
+  // Always 0 on a GBK console.
+  [[nodiscard]] int error() const;
+
  private:
   class Converter;  // only a UTF-8 console has one
   std::unique_ptr<Converter> converter_;
   Sink& sink_;
 };
-
-// 0 when the console's encoding can be converted to and from GBK, as it must
-// before the dialogue starts; otherwise why not, as an errno value. Always 0
-// on a GBK console.
-int encodingError();
 
 // Makes a Word of the bytes typed, in the console's encoding: `typed` holds
 // the first kTypedKept of them at most, `typedLength` counts them all.

@@ -14,4 +14,4 @@ class EncodedOutput::Converter {};
 EncodedOutput::EncodedOutput(Sink& out) : sink_(out) {}
 EncodedOutput::~EncodedOutput() = default;
 
-int encodingError() { return 0; }
+int EncodedOutput::error() const { return 0; }

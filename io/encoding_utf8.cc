@@ -117,6 +117,9 @@ class EncodedOutput::Converter final : public Sink {
     return error != 0 ? error : pass();
   }
 
+  // Why the converter to UTF-8 could not be opened; 0 when it was.
+  [[nodiscard]] int error() const { return toUtf8_.error(); }
+
  private:
   // Converts into the buffer, handing it on whenever it is full. Returns 0,
   // or the error of the write that stopped it.
@@ -165,13 +168,12 @@ EncodedOutput::EncodedOutput(Sink& out)
     : converter_(std::make_unique<Converter>(out)), sink_(*converter_) {}
 EncodedOutput::~EncodedOutput() = default;
 
-int encodingError() {
-  // The converters a run uses: the two that read typed words, opened once
-  // for the run, and the output's, GBK to UTF-8.
-  Iconv fromGbk("UTF-8", "GBK");
+int EncodedOutput::error() const {
+  // The output's converter, and the two that read typed words, opened once
+  // for the run.
+  if (int error = converter_->error(); error != 0) return error;
   if (int error = toGbk().error(); error != 0) return error;
-  if (int error = toUtf32().error(); error != 0) return error;
-  return fromGbk.error();
+  return toUtf32().error();
 }
 
 Word decodeWord(std::string_view typed, size_t typedLength) {

@@ -14,4 +14,6 @@ class EncodedOutput::Converter {};
 EncodedOutput::EncodedOutput(Sink& out) : sink_(out) {}
 EncodedOutput::~EncodedOutput() = default;
 
+// A member for both encodings: the UTF-8 console's asks its converters.
+// NOLINTNEXTLINE(readability-convert-member-functions-to-static)
 int EncodedOutput::error() const { return 0; }

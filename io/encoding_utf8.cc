@@ -118,7 +118,7 @@ class EncodedOutput::Converter final : public Sink {
   }
 
   // Why the converter to UTF-8 could not be opened; 0 when it was.
-  [[nodiscard]] int error() const { return toUtf8_.error(); }
+  [[nodiscard]] int openError() const { return toUtf8_.error(); }
 
  private:
   // Converts into the buffer, handing it on whenever it is full. Returns 0,
@@ -171,8 +171,8 @@ EncodedOutput::~EncodedOutput() = default;
 int EncodedOutput::error() const {
   // The output's converter, and the two that read typed words, opened once
   // for the run.
-  if (int error = converter_->error(); error != 0) return error;
-  if (int error = toGbk().error(); error != 0) return error;
+  if (int why = converter_->openError(); why != 0) return why;
+  if (int why = toGbk().error(); why != 0) return why;
   return toUtf32().error();
 }
 

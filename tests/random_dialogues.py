@@ -67,14 +67,12 @@ def dialogue(rng, console):
     for _ in range(rng.randint(1, 80)):
         picked = choice(ADD) if adds and rng.random() < 0.6 else rng.choice(CHOICES)
         parts.append(picked + eol)
-        details = [random_text(rng, console) for _ in FIELDS[1:]]
         words = []
-        if picked == choice(ADD):
-            words = [rng.choice(NAMES)] + details
-        elif picked in (choice(FIND), choice(DELETE), choice(CHANGE), b"+%d" % DELETE):
+        if picked in (choice(ADD), choice(FIND), choice(DELETE), choice(CHANGE),
+                      b"+%d" % DELETE):
             words = [rng.choice(NAMES)]
-            if picked == choice(CHANGE):
-                words += details
+        if picked in (choice(ADD), choice(CHANGE)):
+            words += [random_text(rng, console) for _ in FIELDS[1:]]
         # Over-long words are asked again: a few spares keep the dialogue going.
         words += [cut(random_text(rng, console), 6, console)
                   for _ in range(rng.choice([0, 0, 1, 2]))]

@@ -201,8 +201,8 @@ def case_small_stack():
 
 
 def shimmed(mode):
-    environment = dict(os.environ, LD_PRELOAD=shim, ADDRBOOK_SHIM=mode)
-    return environment
+    """The environment of a run with the shim preloaded, doing `mode`."""
+    return dict(os.environ, LD_PRELOAD=shim, ADDRBOOK_SHIM=mode)
 
 
 def case_write_takes_nothing():

@@ -14,15 +14,19 @@ wine_cleanup() {
   rm -rf "$WINEPREFIX"
 }
 # Starts PROGRAM once, typed "6", which makes the prefix; exits 77 (skipped)
-# when Wine cannot start it here.
+# when Wine cannot start it here: a failed start, or one that prints nothing.
+# The output goes to a file, not down a pipe to a reader that may leave at
+# the first line: the program's next write would then fail, and a start that
+# went well would look like one that Wine could not make.
 wine_start_or_skip() {
-  local log
+  local log out
   log=$(mktemp)
-  if ! printf '6\n' | timeout 300 "$wine" "$1" 2>"$log" | grep -q .; then
+  out=$(mktemp)
+  if ! printf '6\n' | timeout 300 "$wine" "$1" >"$out" 2>"$log" || [ ! -s "$out" ]; then
     echo "skipped: Wine cannot start the program here:"
     tail -5 "$log"
-    rm -f "$log"
+    rm -f "$log" "$out"
     exit 77
   fi
-  rm -f "$log"
+  rm -f "$log" "$out"
 }

@@ -28,15 +28,22 @@ std::string_view reason(int error, bool utf8) {
   }
 }
 
-// One line on standard error, in the console's language and encoding, with
-// the program's name first and the reason last. If standard error fails too,
-// nothing more can be said.
-void complain(const Console::Failure& failure) {
+// A line for standard error: the program's name, what failed, then why.
+std::string errorLine(std::string_view what, std::string_view why) {
   std::string line = ADDRBOOK_PROGRAM_NAME ": ";
-  line += failure.stream == Console::Failure::Stream::kInput ? kCannotRead
-                                                             : kCannotWrite;
-  line += reason(failure.error, false);
+  line += what;
+  line += why;
   line += '\n';
+  return line;
+}
+
+// One line on standard error, in the console's language and encoding, with
+// the reason last. If standard error fails too, nothing more can be said.
+void complain(const Console::Failure& failure) {
+  std::string line = errorLine(
+      failure.stream == Console::Failure::Stream::kInput ? kCannotRead
+                                                         : kCannotWrite,
+      reason(failure.error, false));
   StandardOutput standardError(StandardOutput::kError);
   EncodedOutput error(standardError);
   static_cast<void>(error.sink().write(line.data(), line.size()));
@@ -45,10 +52,8 @@ void complain(const Console::Failure& failure) {
 // A UTF-8 console whose converters cannot be had is told so in UTF-8, which
 // needs no converter.
 void cannotConvert(int error) {
-  std::string line = ADDRBOOK_PROGRAM_NAME ": ";
-  line += u8"无法在GBK与UTF-8之间转换：";
-  line += reason(error, true);
-  line += '\n';
+  std::string line =
+      errorLine(u8"无法在GBK与UTF-8之间转换：", reason(error, true));
   StandardOutput standardError(StandardOutput::kError);
   static_cast<void>(standardError.write(line.data(), line.size()));
 }

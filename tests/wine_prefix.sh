@@ -1,12 +1,8 @@
 # Sourced by the tests that run Windows programs under Wine: finds Wine, or
 # exits 77 (skipped) saying why, and gives it a fresh prefix of its own;
 # wine_cleanup ends its server and removes the prefix.
-wine=$(command -v wine || command -v wine64 || command -v /usr/lib/wine/wine64) ||
-  { echo "skipped: no Wine (Debian's wine)"; exit 77; }
-export WINEDEBUG=-all
-# No offer to install Mono or Gecko into the new prefix: nothing here needs
-# them, and the offer can stall the first start.
-export WINEDLLOVERRIDES="mscoree=;mshtml="
+. "$(dirname "${BASH_SOURCE[0]}")/wine_env.sh"
+[ -n "$wine" ] || { echo "skipped: no Wine (Debian's wine)"; exit 77; }
 WINEPREFIX=$(mktemp -d)
 export WINEPREFIX
 wine_cleanup() {

@@ -56,6 +56,7 @@ def text_problem(gbk: bytes):
         at += 1
     return None
 
+
 INT_MIN, INT_MAX = -2**31, 2**31 - 1
 
 SEPARATOR = "=" * 54 + "\n"

@@ -1,8 +1,8 @@
 """A model of the whole dialogue, written from the agreed wording and rules on
 its own, apart from the C++ sources: what the program must print for given
-typed bytes, in either edition, on a GBK or a UTF-8 console. The random dialogue test compares the
-programs with it; the transcripts under dialogue/ were written with it and
-checked by eye.
+typed bytes, in either edition, on a GBK or a UTF-8 console. The random
+dialogue test compares the programs with it; the transcripts under dialogue/
+were written with it and checked by eye.
 """
 
 from facts import (ADD, CHANGE, DELETE, EDITIONS, FIELDS, FIND, INT_MAX,

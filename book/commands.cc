@@ -34,7 +34,9 @@ void refuse(const Word& word, std::string_view prompt, size_t longest,
 }
 
 // Prompts for a field and reads a word into it, asking again while the word
-// does not fit. A word is never cut: it is stored whole or not at all. Once
+// does not fit. A word is never cut: it is stored whole or not at all. A
+// refused word takes the rest of its line with it: the words typed after it
+// were meant for the fields after this one, and must not fill them now. Once
 // the console has ended(), asks for nothing and leaves the field as it was.
 template <size_t N>
 void readField(std::string_view prompt, char (&field)[N], Console& console) {
@@ -48,6 +50,7 @@ void readField(std::string_view prompt, char (&field)[N], Console& console) {
       return;
     }
     refuse(word, prompt, longestText(field), console);
+    skipLine(console);
   }
 }
 

@@ -72,6 +72,16 @@ Book fullTable() {
   return book;
 }
 
+// A refused word used to leave the rest of its line to fill the next fields.
+TEST(Getnewfri, RefusedWordTakesTheRestOfItsLine) {
+  Book book;
+  std::string out = add(book, "abcdefghij town mail 1 2\nb town2 m 3 4\n");
+  ASSERT_EQ((Names{"b"}), book.names());
+  EXPECT_STREQ("town2", book.slots[0].hometown);
+  EXPECT_THAT(out, HasSubstr(kTooLongName + std::string(kPromptName) +
+                             std::string(kPromptHometown)));
+}
+
 TEST(Getnewfri, AddsAfterTheOthersFromOneLine) {
   Book book({"a"});
   std::string out = add(book, "b town mail 111 222\n");
@@ -111,12 +121,12 @@ TEST(Getnewfri, WordTooLongForItsFieldIsAskedAgain) {
   // Nine bytes fit a name, hometown or email; twelve a phone. Five Chinese
   // characters are ten bytes.
   const Case cases[] = {
-      {"\xd5\xc5\xc8\xfd\xc0\xee\xcb\xc4\xcd\xf5 ok h e 1 2", kTooLongName,
+      {"\xd5\xc5\xc8\xfd\xc0\xee\xcb\xc4\xcd\xf5\nok h e 1 2", kTooLongName,
        kPromptName},
-      {"ok 0123456789 h e 1 2", kTooLongHometown, kPromptHometown},
-      {"ok h 0123456789 e 1 2", kTooLongEmail, kPromptEmail},
-      {"ok h e 0123456789012 1 2", kTooLongPhone1, kPromptPhone1},
-      {"ok h e 1 0123456789012 2", kTooLongPhone2, kPromptPhone2},
+      {"ok 0123456789\nh e 1 2", kTooLongHometown, kPromptHometown},
+      {"ok h 0123456789\ne 1 2", kTooLongEmail, kPromptEmail},
+      {"ok h e 0123456789012\n1 2", kTooLongPhone1, kPromptPhone1},
+      {"ok h e 1 0123456789012\n2", kTooLongPhone2, kPromptPhone2},
   };
   for (const Case& c : cases) {
     Book book;
@@ -142,9 +152,9 @@ TEST(Getnewfri, WordThatIsNoTextIsAskedAgainNamingTheField) {
     std::string complaint;
   };
   const Case cases[] = {
-      {"ab\x81 ok h e 1 2",
+      {"ab\x81\nok h e 1 2",
        name + std::string(kNotGbkText) + std::string(kPromptName)},
-      {"ok \x1b[8m h e 1 2",
+      {"ok \x1b[8m\nh e 1 2",
        hometown + std::string(kHasControl) + std::string(kPromptHometown)},
   };
   for (const Case& c : cases) {
@@ -247,7 +257,7 @@ TEST(Xiugaifri, ChangesTheOneAddedLast) {
 
 TEST(Xiugaifri, TooLongFieldIsAskedAgain) {
   Book book({"a"});
-  std::string out = change(book, "a 0123456789 t m 1 2");
+  std::string out = change(book, "a 0123456789\nt m 1 2");
   EXPECT_THAT(out, HasSubstr(std::string(kTooLongHometown) +
                              std::string(kPromptHometown)));
   EXPECT_STREQ("t", book.slots[0].hometown);

@@ -14,7 +14,7 @@ using ::testing::HasSubstr;
 TEST(Getnewfri, WordWithNoGbkFormIsAskedAgainNamingTheField) {
   Book book;
   std::string out = dialogue(
-      "ok \xff home \xf0\x9f\x98\x80 mail 1 2",
+      "ok \xff\nhome \xf0\x9f\x98\x80\nmail 1 2",
       [&](Console& console) { getnewfri(book.slots, &book.count, console); });
   ASSERT_EQ(1, book.count);
   EXPECT_STREQ("home", book.slots[0].hometown);

@@ -2,17 +2,18 @@
 
 #include "book/commands.h"
 #include "console/texts.h"
+#include "io/encoding.h"
 
 namespace {
 
 enum Choice { kAdd = 1, kFind, kDelete, kChange, kList, kQuit };
 
 // The pause reads two bytes: the line end left by the last read, then the
-// user's Enter.
+// user's Enter. On a UTF-8 console they are two bytes of GBK, so that it
+// never splits a character typed.
 void pause(Console& console) {
   console.write(kPause);
-  console.get();
-  console.get();
+  takeTypedBytes(console, 2);
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 #include "book/table.h"
+#include "io/words.h"
 
 inline void check(bool ok, const char* what) {
   if (!ok) {
@@ -60,3 +62,28 @@ inline constexpr size_t kLongest[5] = {
     longestText(kRecord.name), longestText(kRecord.hometown),
     longestText(kRecord.email), longestText(kRecord.phone1),
     longestText(kRecord.phone2)};
+
+// The words typed, split where the console splits them.
+inline std::vector<std::string_view> wordsOf(std::string_view typed) {
+  std::vector<std::string_view> words;
+  size_t at = 0;
+  while (at < typed.size()) {
+    size_t start = at;
+    while (at < typed.size() && !isSeparator(typed[at])) ++at;
+    if (at > start) words.push_back(typed.substr(start, at - start));
+    ++at;
+  }
+  return words;
+}
+
+// True when `text` is the end of one of `words`, or a whole one: a number read
+// at the menu, or the pause, may take a word's first bytes.
+inline bool endsOneOf(const std::vector<std::string_view>& words,
+                      std::string_view text) {
+  for (std::string_view w : words) {
+    if (w.size() >= text.size() && w.substr(w.size() - text.size()) == text) {
+      return true;
+    }
+  }
+  return false;
+}

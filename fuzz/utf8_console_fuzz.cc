@@ -52,26 +52,6 @@ bool isUtf8(std::string_view text) {
   return convert(cd, text).has_value();
 }
 
-// The words typed, split where the console splits them.
-std::vector<std::string_view> wordsOf(std::string_view typed) {
-  std::vector<std::string_view> words;
-  size_t at = 0;
-  while (at < typed.size()) {
-    size_t start = at;
-    while (at < typed.size() && !isSeparator(typed[at])) ++at;
-    if (at > start) words.push_back(typed.substr(start, at - start));
-    ++at;
-  }
-  return words;
-}
-
-bool endsOneOf(const std::vector<std::string_view>& words,
-               std::string_view text) {
-  return std::any_of(words.begin(), words.end(), [text](std::string_view w) {
-    return w.size() >= text.size() && w.substr(w.size() - text.size()) == text;
-  });
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

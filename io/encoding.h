@@ -41,3 +41,11 @@ class EncodedOutput {
 // encoding_gbk.cc stores the bytes as typed, encoding_utf8.cc converts them
 // to GBK.
 Word decodeWord(std::string_view typed, size_t typedLength);
+
+// Takes `gbkBytes` bytes of input as a GBK console would have typed them, for
+// the pause, which reads bytes and discards them. A GBK console's are its
+// bytes; a UTF-8 console's are whole characters, each beyond ASCII counting
+// as the two bytes of its GBK form, so that the same keys end a pause on
+// either console and no character is split. Stops early at the end of input,
+// with the console ended().
+void takeTypedBytes(Console& console, size_t gbkBytes);

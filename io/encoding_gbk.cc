@@ -17,3 +17,8 @@ EncodedOutput::~EncodedOutput() = default;
 // A member for both encodings: the UTF-8 console's asks its converters.
 // NOLINTNEXTLINE(readability-convert-member-functions-to-static)
 int EncodedOutput::error() const { return 0; }
+
+void takeTypedBytes(Console& console, size_t gbkBytes) {
+  for (size_t i = 0; i < gbkBytes && console.get() != Console::kEnd; ++i) {
+  }
+}

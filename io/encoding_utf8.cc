@@ -206,3 +206,24 @@ Word decodeWord(std::string_view typed, size_t typedLength) {
   word.length = converted.size();
   return word;
 }
+
+void takeTypedBytes(Console& console, size_t gbkBytes) {
+  size_t taken = 0;
+  while (taken < gbkBytes) {
+    int first = console.get();
+    if (first == Console::kEnd) return;
+    if (first < 0x80) {
+      ++taken;
+      continue;
+    }
+    // The continuation bytes (0x80 to 0xBF) that its lead byte announces:
+    // one after 0xC0 to 0xDF, two after 0xE0 to 0xEF, three after 0xF0 on.
+    int continuations = first >= 0xf0 ? 3 : first >= 0xe0 ? 2 : first >= 0xc0 ? 1 : 0;
+    for (; continuations > 0; --continuations) {
+      int next = console.peek();
+      if (next < 0x80 || next > 0xbf) break;
+      console.get();
+    }
+    taken += 2;
+  }
+}

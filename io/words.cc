@@ -84,13 +84,17 @@ std::optional<int> readNumber(Console& console) {
   // never overflows however many digits come.
   constexpr long long kPastInt = static_cast<long long>(INT_MAX) + 2;
   long long value = c - '0';
-  while (isDigit(console.peek()) && value < kPastInt) {
-    value = value * 10 + (console.get() - '0');
+  while (isDigit(console.peek())) {
+    int digit = console.get() - '0';
+    if (value < kPastInt) value = value * 10 + digit;
   }
   if (negative) value = -value;
-  if (value < INT_MIN || value > INT_MAX) {
-    skipRestOfWord(console);
-    return std::nullopt;
-  }
+  // Too big or not, what follows the digits is left for the next read.
+  if (value < INT_MIN || value > INT_MAX) return std::nullopt;
   return static_cast<int>(value);
+}
+
+void skipLine(Console& console) {
+  int c = console.get();
+  while (c != Console::kEnd && c != '\n') c = console.get();
 }

@@ -74,11 +74,16 @@ Word::Problem textProblem(std::string_view gbk, bool marksNoGbkForm);
 Word readWord(Console& console);
 
 // Skips separators, then takes an optional sign and the digits after it,
-// leaving the next byte unread. Anything else there, a sign with no digit
-// after it or a number too big for an int, is taken up to the next separator
-// as one word and gives nullopt. Gives nullopt with the console ended() when
-// input ends or fails before anything is read.
+// leaving the next byte unread; a number too big for an int gives nullopt,
+// with what follows its digits left unread all the same. Anything else there,
+// a sign with no digit after it say, is taken up to the next separator as one
+// word and gives nullopt. Gives nullopt with the console ended() when input
+// ends or fails before anything is read.
 std::optional<int> readNumber(Console& console);
+
+// Takes the rest of the line, its line feed included, so that the next read
+// waits for a new line. Where input ends first, the console is ended().
+void skipLine(Console& console);
 
 // How many typed bytes of a word are kept for decoding. A word typed longer
 // than this can only be too long: even in UTF-8, whose Chinese characters

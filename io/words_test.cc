@@ -163,7 +163,10 @@ TEST(ReadNumber, Cases) {
       {"2147483648\n", std::nullopt, '\n'},
       {"-2147483649\n", std::nullopt, '\n'},
       {"21474836470\n", std::nullopt, '\n'},  // past INT_MAX, with more digits
-      {"99999999999999999999x9 y", std::nullopt, ' '},
+      // Too big, yet what follows the digits stays, as after any number.
+      {"99999999999999999999x9 y", std::nullopt, 'x'},
+      {"99999999999abc\n", std::nullopt, 'a'},
+      {"-99999999999-\n", std::nullopt, '-'},
       {"abc def", std::nullopt, ' '},
       {"-\n", std::nullopt, '\n'},
       {"+x1\n", std::nullopt, '\n'},

@@ -96,23 +96,45 @@ class Dialogue:
             self.rest_of_word()
             return 0
         value = int(self.typed[start:self.at])
-        if not INT_MIN <= value <= INT_MAX:
-            self.rest_of_word()
-            return 0
-        return value
+        # Too big for an int is a wrong choice; what follows the digits is
+        # left for the next read, as after any number.
+        return value if INT_MIN <= value <= INT_MAX else 0
+
+    def rest_of_line(self):
+        """A refused word takes its line with it, its line feed included."""
+        while self.getc() != ord("\n"):
+            pass
+
+    def pause(self):
+        """Two bytes as a GBK console types them: the line end left by the
+        last read, then the Enter. A UTF-8 console's characters beyond ASCII
+        are taken whole, each counting as its two bytes of GBK."""
+        taken = 0
+        while taken < 2:
+            first = self.getc()
+            if self.console == "GBK" or first < 0x80:
+                taken += 1
+                continue
+            more = 3 if first >= 0xf0 else 2 if first >= 0xe0 else \
+                1 if first >= 0xc0 else 0
+            while more and self.peek() is not None and 0x80 <= self.peek() <= 0xbf:
+                self.at += 1
+                more -= 1
+            taken += 2
 
     def field(self, index):
         label, width = self.fields[index]
         while True:
             self.say(label + "：")
             w, problem = self.decoded(self.word())
+            if not problem and len(w) < width:
+                return w
             if problem:
                 self.say(label + REFUSALS[problem])
-                continue
-            if len(w) < width:
-                return w
-            n = width - 1
-            self.say("%s最长%d个字节（%d个汉字），请重新输入！\n" % (label, n, n // 2))
+            else:
+                n = width - 1
+                self.say("%s最长%d个字节（%d个汉字），请重新输入！\n" % (label, n, n // 2))
+            self.rest_of_line()
 
     def row(self, contact):
         self.say(b"\t\t".join(contact) + b"\n")
@@ -196,9 +218,7 @@ class Dialogue:
                 else:
                     self.say(SHARED["wrong"] + "\n")
                 self.say(SHARED["pause"] + "\n")
-                # The line end left by the last read, then the Enter.
-                self.getc()
-                self.getc()
+                self.pause()
         except EndOfInput:
             self.say("\n")
             return bytes(self.out)

@@ -123,7 +123,8 @@ LineEditor::Event LineEditor::feed(char byte, std::string& screen) {
       return feed(byte, screen);
     }
     pending_ += byte;
-    if (pending_.size() == characterSize(charset_, pending_[0])) {
+    if (pending_.size() ==
+        characterSize(charset_, static_cast<unsigned char>(pending_[0]))) {
       std::string character;
       character.swap(pending_);
       if (characterColumns(charset_, character) > 0) insert(character, screen);

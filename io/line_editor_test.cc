@@ -43,7 +43,9 @@ size_t charactersIn(Charset charset, std::string_view text) {
 // the cursor where the editor has it.
 struct Typing {
   Typing(Charset encoding, size_t columns, std::string before = "> ")
-      : charset(encoding), prompt(std::move(before)), editor(encoding),
+      : charset(encoding),
+        prompt(std::move(before)),
+        editor(encoding),
         screen(encoding, columns) {
     screen.show(prompt);
     std::string bytes;
@@ -60,10 +62,12 @@ struct Typing {
       screen.show(bytes);
       if (event != LineEditor::Event::kNone) break;
       EXPECT_EQ(prompt + editor.line(), screen.text());
-      EXPECT_EQ(charactersIn(charset, prompt) +
-                    charactersIn(charset, std::string_view(editor.line())
-                                              .substr(0, editor.cursor())),
-                screen.charactersBeforeCursor());
+      EXPECT_EQ(
+          charactersIn(charset, prompt) +
+              charactersIn(
+                  charset,
+                  std::string_view(editor.line()).substr(0, editor.cursor())),
+          screen.charactersBeforeCursor());
     }
     EXPECT_EQ(0u, screen.strayBytes);
     EXPECT_FALSE(screen.aboveTop);
@@ -113,7 +117,11 @@ TEST(LineEditor, Keys) {
       {"home and end", utf8, "bc" + kHome + "a" + kEnd + "d", "abcd"},
       {"home and end, other spellings", utf8,
        "bc\x1bOHa\x1bOFd\x1b[1~<\x1b[4~>\x1b[7~[\x1b[8~]", "[<abcd>]"},
-      {"ctrl+a and ctrl+e", gbk, "bc\x01" "a\x05" "d", "abcd"},
+      {"ctrl+a and ctrl+e", gbk,
+       "bc\x01"
+       "a\x05"
+       "d",
+       "abcd"},
       {"delete", gbk, kZhangGbk + kWangGbk + kHome + kDelete, kWangGbk},
       {"ctrl+d deletes within a line", utf8, "abc" + kLeft + "\x04", "ab"},
       {"ctrl+u", utf8, "abc def" + kLeft + "\x15", "f"},
@@ -123,17 +131,23 @@ TEST(LineEditor, Keys) {
       {"moves stop at the ends", gbk,
        kLeft + kBackspace + "a" + kRight + kDelete + "\x04", "a"},
       {"unknown keys go nowhere", utf8,
-       "a\x1b[5~\x1bOP\x1b[15;2~\x1bx\tb\x07\x1b[200~c\x1b\x1b[Dd",
-       "abdc"},
+       "a\x1b[5~\x1bOP\x1b[15;2~\x1bx\tb\x07\x1b[200~c\x1b\x1b[Dd", "abdc"},
       {"an escape cut by a control byte", utf8, "a\x1b[1\x02z", "za"},
       {"an overlong escape is dropped", utf8,
        "a\x1b[" + std::string(40, '1') + "Cb", "ab"},
       {"broken UTF-8 goes nowhere", utf8,
-       "a\x80\xe5" "b\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80\xc2\x85\xff" "c",
+       "a\x80\xe5"
+       "b\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80\xc2\x85\xff"
+       "c",
        "abc"},
-      {"a GBK lead byte without its trail", gbk, "a\x81" "0\xff" "c", "a0c"},
+      {"a GBK lead byte without its trail", gbk,
+       "a\x81"
+       "0\xff"
+       "c",
+       "a0c"},
       {"GBK's euro sign", gbk, "\x80", "\x80"},
-      {"a wide character beyond the BMP", utf8, "\xf0\xa0\x80\x80", "\xf0\xa0\x80\x80"},
+      {"a wide character beyond the BMP", utf8, "\xf0\xa0\x80\x80",
+       "\xf0\xa0\x80\x80"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -201,16 +215,15 @@ TEST(LineEditor, LongLinesWrapAndStillEdit) {
            kLeft + kLeft + kLeft + kLeft + kLeft + kLeft + kLeft + "12" +
            kBackspace + kEnd + "!",
        "abcdef1ghijklmnopqrstuvwxyz!"},
-      {"a wide character does not fit the row's last column", Charset::kUtf8,
-       9, "1234", wide + wide + kHome + "x" + kEnd + kBackspace,
+      {"a wide character does not fit the row's last column", Charset::kUtf8, 9,
+       "1234", wide + wide + kHome + "x" + kEnd + kBackspace,
        "x" + wide + kZhang + kWang + kLi},
       {"the line fills its rows exactly", Charset::kGbk, 8, "abcd",
        "efgh" + kZhangGbk + kWangGbk + kLiGbk + kSanGbk + kLeft + kLeft +
            kRight + kRight,
        "efgh" + kZhangGbk + kWangGbk + kLiGbk + kSanGbk},
       {"a prompt that fills its row", Charset::kGbk, 6,
-       "ab" + kZhangGbk + kWangGbk, "xy" + kLeft + "z" + kHome + kDelete,
-       "zy"},
+       "ab" + kZhangGbk + kWangGbk, "xy" + kLeft + "z" + kHome + kDelete, "zy"},
       {"a prompt wider than the screen", Charset::kUtf8, 5,
        kZhang + kWang + kLi + kSan + "abc", "12345678" + kHome + kDelete,
        "2345678"},

@@ -115,7 +115,8 @@ class TestingScreen {
             row_ += count;
             return i;
           case 'C':
-            column_ = column_ + count >= columns_ ? columns_ - 1 : column_ + count;
+            column_ =
+                column_ + count >= columns_ ? columns_ - 1 : column_ + count;
             return i;
           case 'J': {
             std::vector<std::string>& row = rowAt(row_);

@@ -63,14 +63,13 @@ void cannotConvert(int error) {
 int main() {
   // Static, not on the stack: the console's buffers take 80 KiB, more than a
   // small stack (ulimit -s 64) holds.
-  static StandardInput input;
-  static StandardOutput standardOutput;
-  static EncodedOutput output(standardOutput);
+  static StandardStreams streams(kConsoleCharset);
+  static EncodedOutput output(streams.output());
   if (int error = output.error(); error != 0) {
     cannotConvert(error);
     return 1;
   }
-  static Console console(input, output.sink());
+  static Console console(streams.input(), output.sink());
   friend_list book[kTableSize] = {};
   int count = 0;
   runMenu(book, &count, console);

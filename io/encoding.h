@@ -10,8 +10,12 @@
 #include <memory>
 #include <string_view>
 
+#include "io/charset.h"
 #include "io/console.h"
 #include "io/words.h"
+
+// The console's encoding, as the line editor edits its characters.
+extern const Charset kConsoleCharset;
 
 // The console's output as its encoding needs it: on a GBK console, `out`
 // itself; on a UTF-8 console, a sink that converts the GBK output on its way

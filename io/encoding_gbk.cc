@@ -9,6 +9,8 @@ Word decodeWord(std::string_view typed, size_t typedLength) {
   return word;
 }
 
+const Charset kConsoleCharset = Charset::kGbk;
+
 class EncodedOutput::Converter {};
 
 EncodedOutput::EncodedOutput(Sink& out) : sink_(out) {}

@@ -97,6 +97,8 @@ size_t gbkCharacters(std::string_view text) {
 // character that a buffer boundary splits waits for its second byte; a byte
 // that is no GBK at all (none of the program's texts or stored fields has one)
 // shows as '?'.
+const Charset kConsoleCharset = Charset::kUtf8;
+
 class EncodedOutput::Converter final : public Sink {
  public:
   // The buffer is left unset, like the console's: bytes are read from it

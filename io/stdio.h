@@ -8,7 +8,13 @@
 // any other error is returned as it is.
 #pragma once
 
+#include <optional>
+
+#include "io/charset.h"
 #include "io/console.h"
+#ifndef _WIN32
+#include "io/terminal_posix.h"
+#endif
 
 class StandardInput final : public Source {
  public:
@@ -30,4 +36,27 @@ class StandardOutput final : public Sink {
 
  private:
   int fd_;
+};
+
+// Standard input and output as the console's source and sink. Where both
+// are a terminal, on POSIX, lines are typed through the line editor, which
+// edits characters of `charset`; anywhere else they are read as they come.
+// A Windows console edits its lines itself.
+class StandardStreams {
+ public:
+  explicit StandardStreams(Charset charset);
+  StandardStreams(const StandardStreams&) = delete;
+  StandardStreams& operator=(const StandardStreams&) = delete;
+
+  Source& input() { return *input_; }
+  Sink& output() { return *output_; }
+
+ private:
+  StandardInput standardInput_;
+  StandardOutput standardOutput_;
+#ifndef _WIN32
+  std::optional<Terminal> terminal_;
+#endif
+  Source* input_ = &standardInput_;
+  Sink* output_ = &standardOutput_;
 };

@@ -47,3 +47,10 @@ int StandardOutput::write(const char* data, size_t size) {
   }
   return 0;
 }
+
+StandardStreams::StandardStreams(Charset charset) {
+  if (!Terminal::present()) return;
+  terminal_.emplace(charset, standardInput_, standardOutput_);
+  input_ = &*terminal_;
+  output_ = &terminal_->output();
+}

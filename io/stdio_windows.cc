@@ -105,3 +105,5 @@ int StandardOutput::write(const char* data, size_t size) {
   }
   return 0;
 }
+
+StandardStreams::StandardStreams(Charset /*charset*/) {}

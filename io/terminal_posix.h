@@ -1,0 +1,73 @@
+// A terminal on standard input and standard output, its lines typed through
+// the line editor (line_editor.h): the binding to the terminal itself, its
+// mode, its width and the signals that stop or end the program.
+//
+// At the first read it takes the terminal out of its own line editing and
+// echo, for the rest of the run, and leaves it as it found it on every way
+// out: when the program ends, however; on SIGINT (Ctrl+C), SIGQUIT, SIGTERM
+// and SIGHUP, which then end it as they would have; and on SIGTSTP (Ctrl+Z),
+// which stops it, after which SIGCONT (`fg`) takes the terminal again and
+// draws the line anew. The mode is changed with TCSADRAIN, so nothing typed
+// ahead is lost, and the terminal's own signal keys stay as they were.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "io/charset.h"
+#include "io/console.h"
+#include "io/line_editor.h"
+
+class Terminal final : public Source {
+ public:
+  // True when standard input and standard output are both terminals.
+  static bool present();
+
+  // `screen` is standard output, taking bytes in the console's encoding,
+  // `charset`; `asItComes` is standard input as any stream reads it, for a
+  // terminal whose mode cannot be set.
+  Terminal(Charset charset, Source& asItComes, Sink& screen);
+  ~Terminal() override;
+
+  // Gives a line as typed and edited, with its line feed, or what is left
+  // of one; the end of input at Ctrl+D on an empty line. Keys typed ahead
+  // wait for the next line. Where the terminal's mode cannot be set, reads
+  // as it comes.
+  Result read(char* data, size_t size) override;
+
+  // The sink for the program's output on its way to the screen. It keeps
+  // what was written since the last line feed: the prompt that the next
+  // line is typed after.
+  Sink& output() { return output_; }
+
+ private:
+  class Output final : public Sink {
+   public:
+    explicit Output(Sink& screen) : screen_(screen) {}
+    int write(const char* data, size_t size) override;
+    [[nodiscard]] const std::string& line() const { return line_; }
+    void newLine() { line_.clear(); }
+
+   private:
+    Sink& screen_;
+    std::string line_;
+  };
+
+  // Sets the editor's mode and takes the signals, once; false where the
+  // mode cannot be set.
+  bool takeTerminal();
+  // Puts the mode and the signals back as they were.
+  static void giveBack();
+  Result editLine();
+  // Writes what the editor drew, and forgets it; 0, or the write's error.
+  int show(std::string& drawn);
+
+  LineEditor editor_;
+  Source& asItComes_;
+  Sink& screen_;
+  Output output_;
+  std::string ready_;  // the line handed on, or what the console left of it
+  std::string typed_;  // keys read and not yet edited
+  size_t typedAt_ = 0;
+  enum class Mode { kNotYet, kEditing, kAsItComes } mode_ = Mode::kNotYet;
+};

@@ -20,6 +20,7 @@ export LANG=C.UTF-8 LC_ALL=C.UTF-8
 
 command -v tmux >/dev/null || { echo "skipped: no tmux"; exit 77; }
 run=("$program")
+wrap=()  # what the editing test's shell runs in
 patience=100  # tenths of a second that a screen may take to show
 cleanup=:
 if [ "$console" = GBK ]; then
@@ -36,6 +37,7 @@ if [ "$console" = GBK ]; then
     echo "FAIL: luit -encoding GBK cannot start (exit status $status)"; exit 1
   fi
   run=(luit -encoding GBK "$program")
+  wrap=(luit -encoding GBK)
 elif [ "$console" = WINE ]; then
   . "$(dirname "$0")/wine_prefix.sh"
   cleanup=wine_cleanup
@@ -80,16 +82,19 @@ type_() {
   done
   tmux_ send-keys -t "$session" Enter
 }
-# Answers the count-th showing of `prompt` with `answer`.
-answer() {
-  local prompt=$1 count=$2 reply=$3
+# Waits for the count-th showing of `prompt`.
+shown() {
+  local prompt=$1 count=$2
   for _ in $(seq "$patience"); do
-    [ "$($view | grep -oF -- "$prompt" | wc -l)" -ge "$count" ] && break
+    [ "$($view | grep -oF -- "$prompt" | wc -l)" -ge "$count" ] && return 0
     sleep 0.1
   done
-  [ "$($view | grep -oF -- "$prompt" | wc -l)" -ge "$count" ] ||
-    fail "showing $count of '$prompt' never came"
-  type_ "$reply"
+  fail "showing $count of '$prompt' never came"
+}
+# Answers the count-th showing of `prompt` with `answer`.
+answer() {
+  shown "$1" "$2"
+  type_ "$3"
 }
 
 # Waits until Wine's console has taken the session's terminal into raw mode.
@@ -139,12 +144,110 @@ dialogue() {
   waitFor "程序结束！"
 }
 
+# The terminal's settings, read from outside: those of the shell's terminal,
+# which the program shares (under luit, luit's own terminal is the pane's).
+settings() {
+  local shell tty
+  shell=$(tmux_ display -p -t "$session" '#{pane_pid}')
+  [ "$console" = GBK ] && shell=$(pgrep -P "$shell" bash | head -1)
+  tty=$(readlink "/proc/$shell/fd/0")
+  stty -F "$tty" -g
+}
+# Puts `text` on the terminal at once, as a paste does; line feeds as Enter.
+paste() {
+  printf '%s' "$1" | tmux_ load-buffer -
+  tmux_ paste-buffer -t "$session"
+}
+keys() { tmux_ send-keys -t "$session" "$@"; }
+# Waits until the screen shows `count` or more lines that hold `text`.
+waitForCount() {
+  local text=$1 count=$2
+  for _ in $(seq "$patience"); do
+    [ "$(screen | grep -cE -- "$(pattern "$text")")" -ge "$count" ] && return 0
+    sleep 0.1
+  done
+  fail "never showed $count lines with: $text"
+}
+
+# The line editor, in a shell with job control: typos mended with Backspace
+# and with Left and an insert, a name brought back with Up, five lines
+# pasted, a line wider than the screen, Ctrl+Z then fg, Ctrl+C and Ctrl+D,
+# with the terminal's settings as they were after each way out.
+editing() {
+  session=editing
+  tmux_ new-session -d -s $session -x 80 -y 80 \
+    "${wrap[*]} env PS1='$ ' HISTFILE=/dev/null bash --norc --noprofile -i"
+  waitFor '^[$] $'
+  local found
+  found=$(settings)
+  paste "$program"$'\n'
+  answer "请输入功能序号以开启操作：" 1 1
+  shown "姓名：" 1
+  keys -l "张王"; keys BSpace; keys -l "三"; waitFor "姓名：张三"
+  keys Enter
+  waitFor "籍贯："
+  keys -l "京"; keys Left; keys -l "北"; waitFor "籍贯：北京"
+  keys Enter
+  answer "电子邮箱：" 1 "zs@a.cn"
+  answer "电话1：" 1 "13800138000"
+  answer "电话2：" 1 "010"
+  answer "按回车键继续" 1 ""
+  # The lines so far, the last first: 010, 13800138000, zs@a.cn, 北京, 张三.
+  answer "请输入功能序号以开启操作：" 2 2
+  waitFor "请输入欲查找的联系人姓名："
+  keys Up Up Up Up Up Up Up Down
+  waitFor "请输入欲查找的联系人姓名：张三 *$"
+  keys Enter
+  waitForCount "张三		北京		zs@a.cn		13800138000		010" 1
+  answer "按回车键继续" 2 ""
+  answer "请输入功能序号以开启操作：" 3 1
+  waitFor "请输入联系人信息："
+  paste $'李四\n上海\nls@b.cn\n139\n021\n'
+  for line in "姓名：李四" "籍贯：上海" "电子邮箱：ls@b.cn" "电话1：139" "电话2：021"; do
+    waitFor "^$line *\$"
+  done
+  answer "按回车键继续" 3 ""
+  # Wider than the screen: 张三 and a hundred letters, typed from the end.
+  answer "请输入功能序号以开启操作：" 4 2
+  waitFor "请输入欲查找的联系人姓名："
+  keys -l " $(printf 'a%.0s' $(seq 100))"; keys Home; keys -l "张三"
+  waitFor "请输入欲查找的联系人姓名：张三 a{100} *$"
+  keys Enter
+  waitForCount "张三		北京		zs@a.cn		13800138000		010" 2
+  answer "按回车键继续" 4 ""
+  shown "请输入功能序号以开启操作：" 5
+  keys -l 5; waitFor "操作：5 *$"
+  keys C-z
+  waitFor "Stopped"
+  [ "$(settings)" = "$found" ] || fail "stopped, the terminal's settings changed"
+  paste $'fg\n'
+  waitForCount "请输入功能序号以开启操作：5" 2
+  keys Enter
+  waitFor "李四		上海		ls@b.cn		139		021"
+  answer "按回车键继续" 5 ""
+  shown "请输入功能序号以开启操作：" 7
+  keys C-c
+  paste $'echo EXITED $?\n'
+  waitFor "EXITED 130"
+  [ "$(settings)" = "$found" ] || fail "after Ctrl+C, the terminal's settings changed"
+  paste "$program; echo EXITED \$?"$'\n'
+  shown "请输入功能序号以开启操作：" 8
+  keys C-d
+  waitFor "EXITED 0"
+  [ "$(settings)" = "$found" ] || fail "after Ctrl+D, the terminal's settings changed"
+}
+
 session=console
 tmux_ -f /dev/null new-session -d -s $session -x 160 -y 80 "${run[*]}; echo EXITED \$?; sleep 30"
 dialogue
 waitFor "EXITED 0"
 screen | grep -qE "$(pattern "姓名		籍贯		电子邮箱		电话1		电话2")" || fail "no listing header"
 passed=1
+
+if [ "$console" != WINE ]; then
+  editing
+  passed=2
+fi
 
 if [ "$console" = WINE ]; then
   # The same typed at the console, its output redirected: GBK bytes.

@@ -218,10 +218,11 @@ void takeTypedBytes(Console& console, size_t gbkBytes) {
       ++taken;
       continue;
     }
-    // The continuation bytes (0x80 to 0xBF) that its lead byte announces:
-    // one after 0xC0 to 0xDF, two after 0xE0 to 0xEF, three after 0xF0 on.
-    int continuations = first >= 0xf0 ? 3 : first >= 0xe0 ? 2 : first >= 0xc0 ? 1 : 0;
-    for (; continuations > 0; --continuations) {
+    // The continuation bytes that its first byte announces, as far as they
+    // come; a byte that starts no character is one alone.
+    size_t size =
+        characterSize(Charset::kUtf8, static_cast<unsigned char>(first));
+    for (size_t i = 1; i < size; ++i) {
       int next = console.peek();
       if (next < 0x80 || next > 0xbf) break;
       console.get();

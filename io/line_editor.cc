@@ -1,6 +1,6 @@
 #include "io/line_editor.h"
 
-#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -41,7 +41,18 @@ void LineEditor::begin(std::string_view prompt, size_t columns,
 }
 
 LineEditor::Event LineEditor::feed(char byte, std::string& screen) {
+  int typed = decode(byte);
+  if (typed == kCharacter) {
+    insert(pending_, screen);
+    pending_.clear();
+    return Event::kNone;
+  }
+  return typed == kNoKey ? Event::kNone : key(typed, screen);
+}
+
+int LineEditor::decode(char byte) {
   auto c = static_cast<unsigned char>(byte);
+  bool final = c >= 0x40 && c <= 0x7e;  // ends an escape sequence
   switch (state_) {
     case State::kEscape:
       if (byte == '[' || byte == 'O') {
@@ -50,102 +61,97 @@ LineEditor::Event LineEditor::feed(char byte, std::string& screen) {
       } else if (byte != kEscape) {
         state_ = State::kText;  // Alt and a key: dropped
       }
-      return Event::kNone;
+      return kNoKey;
     case State::kCsi:
       if (c >= 0x20 && c <= 0x3f) {  // parameters and intermediates
         if (pending_.size() < kLongestEscape) pending_ += byte;
-        return Event::kNone;
+        return kNoKey;
       }
       state_ = State::kText;
-      if (c >= 0x40 && c <= 0x7e) {
+      if (final) {
         std::string parameters;
         parameters.swap(pending_);
-        switch (byte) {
-          case 'A':
-            return key(kUp, screen);
-          case 'B':
-            return key(kDown, screen);
-          case 'C':
-            return key(kRight, screen);
-          case 'D':
-            return key(kLeft, screen);
-          case 'H':
-            return key(kHome, screen);
-          case 'F':
-            return key(kEndOfLine, screen);
-          case '~':
-            // ESC [ n ~, with perhaps modifiers after a semicolon.
-            switch (std::atoi(parameters.c_str())) {
-              case 1:
-              case 7:
-                return key(kHome, screen);
-              case 3:
-                return key(kDelete, screen);
-              case 4:
-              case 8:
-                return key(kEndOfLine, screen);
-              default:
-                return Event::kNone;
-            }
-          default:
-            return Event::kNone;
-        }
+        return byte == '~' ? numberedKey(parameters) : letterKey(byte);
       }
       // No byte of an escape sequence: the sequence is dropped, and the
       // byte is taken as itself.
       pending_.clear();
-      return feed(byte, screen);
+      break;
     case State::kSs3:
       state_ = State::kText;
-      switch (byte) {
-        case 'A':
-          return key(kUp, screen);
-        case 'B':
-          return key(kDown, screen);
-        case 'C':
-          return key(kRight, screen);
-        case 'D':
-          return key(kLeft, screen);
-        case 'H':
-          return key(kHome, screen);
-        case 'F':
-          return key(kEndOfLine, screen);
-        default:
-          return c >= 0x40 && c <= 0x7e ? Event::kNone : feed(byte, screen);
-      }
+      if (final) return letterKey(byte);
+      break;
     case State::kText:
       break;
   }
+  return textKey(byte);
+}
+
+int LineEditor::textKey(char byte) {
+  auto c = static_cast<unsigned char>(byte);
   if (!pending_.empty()) {
     // Within a character of more than one byte.
-    if (!continuesCharacter(charset_, pending_, c)) {
-      pending_.clear();  // a broken character is dropped; this byte starts anew
-      return feed(byte, screen);
+    if (continuesCharacter(charset_, pending_, c)) {
+      pending_ += byte;
+      auto first = static_cast<unsigned char>(pending_[0]);
+      if (pending_.size() < characterSize(charset_, first)) return kNoKey;
+      if (characterColumns(charset_, pending_) > 0) return kCharacter;
+      pending_.clear();  // a control character: dropped
+      return kNoKey;
     }
-    pending_ += byte;
-    if (pending_.size() ==
-        characterSize(charset_, static_cast<unsigned char>(pending_[0]))) {
-      std::string character;
-      character.swap(pending_);
-      if (characterColumns(charset_, character) > 0) insert(character, screen);
-    }
-    return Event::kNone;
+    pending_.clear();  // a broken character is dropped; this byte starts anew
   }
   size_t size = characterSize(charset_, c);
-  if (size > 1) {
-    pending_ += byte;
-    return Event::kNone;
-  }
-  if (size == 0) return Event::kNone;
+  if (size == 0) return kNoKey;
+  pending_ += byte;
+  if (size > 1) return kNoKey;
+  if (characterColumns(charset_, pending_) > 0) return kCharacter;
+  pending_.clear();
   if (byte == kEscape) {
     state_ = State::kEscape;
-    return Event::kNone;
+    return kNoKey;
   }
-  if (characterColumns(charset_, std::string_view(&byte, 1)) > 0) {
-    insert(std::string_view(&byte, 1), screen);
-    return Event::kNone;
+  return c;
+}
+
+int LineEditor::letterKey(char final) {
+  switch (final) {
+    case 'A':
+      return kUp;
+    case 'B':
+      return kDown;
+    case 'C':
+      return kRight;
+    case 'D':
+      return kLeft;
+    case 'H':
+      return kHome;
+    case 'F':
+      return kEndOfLine;
+    default:
+      return kNoKey;
   }
-  return key(c, screen);
+}
+
+int LineEditor::numberedKey(std::string_view parameters) {
+  // ESC [ n ~, perhaps with modifiers after a semicolon.
+  int number = 0;
+  for (size_t i = 0; i < parameters.size() && i < 3; ++i) {
+    if (parameters[i] < '0' || parameters[i] > '9') break;
+    number = number * 10 + (parameters[i] - '0');
+  }
+  switch (number) {
+    case 1:
+    case 7:
+      return kHome;
+    case 3:
+      return kDelete;
+    case 4:
+    case 8:
+      return kEndOfLine;
+    default:
+      return kNoKey;
+  }
 }
 
 LineEditor::Event LineEditor::key(int key, std::string& screen) {
@@ -225,9 +231,9 @@ void LineEditor::insert(std::string_view character, std::string& screen) {
 size_t LineEditor::before(size_t at) const {
   // GBK cannot be read backwards: a trail byte may look like a lead byte. So
   // the line is walked from its start.
-  size_t start = 0;
-  for (size_t next = 0; next < at; next = after(next)) start = next;
-  return start;
+  size_t previous = 0;
+  for (size_t next = 0; next < at; next = after(next)) previous = next;
+  return previous;
 }
 
 size_t LineEditor::after(size_t at) const {

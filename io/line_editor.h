@@ -68,7 +68,11 @@ class LineEditor {
   };
 
   enum class State { kText, kEscape, kCsi, kSs3 };
+  // What decode() makes of the bytes typed: a byte below 0x80 that is a
+  // control key, or one of these.
   enum Key {
+    kNoKey = -1,      // nothing yet, or nothing that is a key
+    kCharacter = -2,  // a character that shows, in pending_, to insert
     // Above any byte, so that no byte is mistaken for one.
     kUp = 1000,
     kDown,
@@ -79,6 +83,12 @@ class LineEditor {
     kDelete,
   };
 
+  // Takes one byte into the key being typed; gives the key once it is
+  // whole.
+  int decode(char byte);
+  int textKey(char byte);
+  static int letterKey(char final);
+  static int numberedKey(std::string_view parameters);
   Event key(int key, std::string& screen);
   void insert(std::string_view character, std::string& screen);
   // The start of the character before byte `at`, `at` being a start.

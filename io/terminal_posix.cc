@@ -50,20 +50,20 @@ void onEnding(int signal) {
   }
   // Blocked until this handler returns; then it ends the program as it
   // would have without one, and the shell sees it did.
-  std::signal(signal, SIG_DFL);
-  std::raise(signal);
+  static_cast<void>(std::signal(signal, SIG_DFL));
+  static_cast<void>(std::raise(signal));
 }
 
 void onStop(int /*signal*/) {
   int error = errno;
   bool wasEditing = editing != 0;
   putBack();
-  std::signal(SIGTSTP, SIG_DFL);
+  static_cast<void>(std::signal(SIGTSTP, SIG_DFL));
   sigset_t stop;
   sigemptyset(&stop);
   sigaddset(&stop, SIGTSTP);
   sigprocmask(SIG_UNBLOCK, &stop, nullptr);
-  std::raise(SIGTSTP);
+  static_cast<void>(std::raise(SIGTSTP));
   // Stopped until SIGCONT; here again, the shell may have changed the mode
   // while it had the terminal.
   struct sigaction again = {};
@@ -102,7 +102,9 @@ bool Terminal::present() {
 }
 
 Terminal::Terminal(Charset charset, Source& asItComes, Sink& screen)
-    : editor_(charset), asItComes_(asItComes), screen_(screen),
+    : editor_(charset),
+      asItComes_(asItComes),
+      screen_(screen),
       output_(screen) {}
 
 Terminal::~Terminal() {

@@ -9,7 +9,8 @@
 # - WINE: a Windows program on Wine's console, whose code page is 437 with
 #   LANG=C.UTF-8; then once more with its output redirected to a file, which
 #   must hold what was typed as the GBK bytes a GBK console types.
-# On a UTF-8 or Wine console, a name typed with an emoji is refused.
+# On a UTF-8 or Wine console, a name typed with an emoji is refused. On a GBK
+# or UTF-8 console, the line editor then (editing, waysOut below).
 # Usage: terminal_test.sh PROGRAM GBK|UTF-8|WINE. Exits 77 (skipped) without
 # tmux, without luit for GBK or without Wine, and says which. A luit that
 # cannot start fails the test at once, saying why.
@@ -144,15 +145,6 @@ dialogue() {
   waitFor "程序结束！"
 }
 
-# The terminal's settings, read from outside: those of the shell's terminal,
-# which the program shares (under luit, luit's own terminal is the pane's).
-settings() {
-  local shell tty
-  shell=$(tmux_ display -p -t "$session" '#{pane_pid}')
-  [ "$console" = GBK ] && shell=$(pgrep -P "$shell" bash | head -1)
-  tty=$(readlink "/proc/$shell/fd/0")
-  stty -F "$tty" -g
-}
 # Puts `text` on the terminal at once, as a paste does; line feeds as Enter.
 paste() {
   printf '%s' "$1" | tmux_ load-buffer -
@@ -171,15 +163,13 @@ waitForCount() {
 
 # The line editor, in a shell with job control: typos mended with Backspace
 # and with Left and an insert, a name brought back with Up, five lines
-# pasted, a line wider than the screen, Ctrl+Z then fg, Ctrl+C and Ctrl+D,
-# with the terminal's settings as they were after each way out.
+# pasted, a line wider than the screen, Ctrl+Z then fg, and Ctrl+C, whose
+# status the shell sees.
 editing() {
   session=editing
   tmux_ new-session -d -s $session -x 80 -y 80 \
     "${wrap[*]} env PS1='$ ' HISTFILE=/dev/null bash --norc --noprofile -i"
   waitFor '^[$] $'
-  local found
-  found=$(settings)
   paste "$program"$'\n'
   answer "请输入功能序号以开启操作：" 1 1
   shown "姓名：" 1
@@ -219,7 +209,6 @@ editing() {
   keys -l 5; waitFor "操作：5 *$"
   keys C-z
   waitFor "Stopped"
-  [ "$(settings)" = "$found" ] || fail "stopped, the terminal's settings changed"
   paste $'fg\n'
   waitForCount "请输入功能序号以开启操作：5" 2
   keys Enter
@@ -229,12 +218,58 @@ editing() {
   keys C-c
   paste $'echo EXITED $?\n'
   waitFor "EXITED 130"
-  [ "$(settings)" = "$found" ] || fail "after Ctrl+C, the terminal's settings changed"
-  paste "$program; echo EXITED \$?"$'\n'
-  shown "请输入功能序号以开启操作：" 8
-  keys C-d
-  waitFor "EXITED 0"
-  [ "$(settings)" = "$found" ] || fail "after Ctrl+D, the terminal's settings changed"
+}
+
+# The terminal a run of `wayOut` types on, read from outside.
+settings() { stty -F "$(readlink "/proc/$job/fd/0")" -g; }
+
+# Each way out, in a run of its own under tests/job.py, which runs the
+# program as a shell's job but never mends the terminal after it: the
+# settings must be as they were before the program started. `end` is what
+# ends the run, `status` what it exits with.
+wayOut() {
+  local end=$1 status=$2 found pid
+  session=out-$((++runs))
+  tmux_ new-session -d -s "$session" -x 80 -y 40 \
+    "${wrap[*]} python3 '$(dirname "$0")/job.py' '$program' $work"
+  waitFor "READY"
+  job=$(pgrep -n -f "job.py '?$program'? $work")
+  found=$(settings)
+  keys Enter
+  shown "请输入功能序号以开启操作：" 1
+  pid=$(pgrep -P "$job")
+  [ "$(settings)" != "$found" ] || fail "the program left the terminal's mode as it was"
+  case $end in
+    6) type_ 6 ;;
+    C-c | C-d) keys "$end" ;;
+    TERM | HUP) kill -"$end" "$pid" ;;
+    C-z)
+      # Stopped, the terminal is as it was; continued, as by fg, the
+      # program takes it again and draws the line anew.
+      keys -l 5; waitFor "操作：5 *$"
+      keys C-z
+      waitFor "STOPPED"
+      [ "$(settings)" = "$found" ] || fail "stopped, the terminal's settings changed"
+      keys Enter
+      waitForCount "请输入功能序号以开启操作：5" 2
+      [ "$(settings)" != "$found" ] || fail "continued, the program did not take the terminal again"
+      keys Enter
+      answer "按回车键继续" 1 ""
+      type_ 6
+      ;;
+  esac
+  waitFor "EXITED $status"
+  [ "$(settings)" = "$found" ] || fail "after $end, the terminal's settings changed"
+}
+
+waysOut() {
+  runs=0
+  wayOut 6 0
+  wayOut C-d 0
+  wayOut C-c 130
+  wayOut TERM 143
+  wayOut HUP 129
+  wayOut C-z 0
 }
 
 session=console
@@ -246,7 +281,8 @@ passed=1
 
 if [ "$console" != WINE ]; then
   editing
-  passed=2
+  waysOut
+  passed=3
 fi
 
 if [ "$console" = WINE ]; then

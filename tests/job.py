@@ -1,0 +1,49 @@
+"""Runs PROGRAM as a job in the foreground of this terminal, as a shell with
+job control does, but never changes the terminal's settings itself, as a
+shell may: whatever they are after the program ends or stops is the
+program's doing. Prints READY and waits for Enter before it starts the
+program; prints STOPPED when the program stops, then waits for Enter and
+continues it, as fg does; prints EXITED and the status a shell shows
+(128 and the signal's number for a program a signal ended) when it ends.
+Usage: job.py PROGRAM [MARK]   (MARK, unused, tells the runs apart in ps)
+"""
+import os
+import signal
+import sys
+import time
+
+
+def foreground(group):
+    os.tcsetpgrp(sys.stdin.fileno(), group)
+
+
+def main():
+    program = sys.argv[1]
+    # Taking the terminal back from a job is not being a background job.
+    signal.signal(signal.SIGTTOU, signal.SIG_IGN)
+    print("READY", flush=True)
+    sys.stdin.readline()
+    pid = os.fork()
+    if pid == 0:
+        os.setpgid(0, 0)
+        foreground(os.getpid())
+        signal.signal(signal.SIGTTOU, signal.SIG_DFL)
+        os.execv(program, [program])
+    os.setpgid(pid, pid)
+    foreground(pid)
+    while True:
+        _, status = os.waitpid(pid, os.WUNTRACED)
+        foreground(os.getpgrp())
+        if not os.WIFSTOPPED(status):
+            break
+        print("STOPPED", flush=True)
+        sys.stdin.readline()
+        foreground(pid)
+        os.killpg(pid, signal.SIGCONT)
+    code = os.waitstatus_to_exitcode(status)
+    print("EXITED", 128 - code if code < 0 else code, flush=True)
+    time.sleep(30)
+
+
+if __name__ == "__main__":
+    main()

@@ -86,6 +86,7 @@ TEST(TextProblem, WellFormedGbkWithNoControlCharacterIsText) {
       {"~ !", P::kNone},
       // Broken GBK.
       {"ab\x81", P::kBrokenGbk},    // a lead byte at the word's end
+      {"ab\xfe", P::kBrokenGbk},    // the last lead byte, at the end too
       {"\xd5", P::kBrokenGbk},      // one alone
       {"\x81\x39", P::kBrokenGbk},  // a trail byte below 0x40
       {"\x81\x7f", P::kBrokenGbk},  // or 0x7F
@@ -108,6 +109,27 @@ TEST(TextProblem, WellFormedGbkWithNoControlCharacterIsText) {
   // cannot hold.
   EXPECT_EQ(P::kNoGbkForm, textProblem("\xff", true));
   EXPECT_EQ(P::kBrokenGbk, textProblem("ab\x81", true));
+}
+
+// A word of exactly the widest field's 12 bytes was once stored unjudged:
+// a telephone number that turned the listing red.
+TEST(ReadWord, JudgesEveryWordAFieldCouldHold) {
+  using P = Word::Problem;
+  struct Case {
+    const char* typed;
+    P want;
+  };
+  const Case cases[] = {
+      {"1380\x1b[31m000", P::kControl},    // 12 bytes
+      {"13800138000\x81", P::kBrokenGbk},  // 12 bytes
+      {"1380\x1b[31m0", P::kControl},      // 10 bytes
+      {"a\x7f", P::kControl},              // 2 bytes
+      {"1380\x1b[31m0000", P::kNone},      // 13 bytes: too long to judge
+  };
+  for (const Case& c : cases) {
+    MemoryConsole typed(c.typed);
+    EXPECT_EQ(c.want, readWord(typed.console).problem) << c.typed;
+  }
 }
 
 TEST(ReadWord, NulSeparatesWords) {

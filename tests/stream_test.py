@@ -2,7 +2,8 @@
 exit status, what it says on standard error and what reaches standard output.
 
 An error of a read or a write ends the run with status 1 and one line on
-standard error, the program's name first and the C library's reason last; the
+standard error, the program's name first and the reason last, worded as on
+Chinese-language systems; the
 end of input is no error; a stream left non-blocking is waited for, and
 nothing is lost.
 
@@ -222,19 +223,42 @@ def case_interrupted_calls():
             reference(SHORT))
 
 
-def case_no_converter():
-    # A gconv-modules file that names a converter the C library cannot load.
-    with tempfile.TemporaryDirectory() as modules, typed(SHORT) as stdin:
-        with open(os.path.join(modules, "gconv-modules"), "w") as f:
-            f.write("module\tGBK//\tINTERNAL\tMISSING\t1\n"
-                    "module\tINTERNAL\tGBK//\tMISSING\t1\n")
-        environment = dict(os.environ, GCONV_PATH=modules)
-        with tempfile.TemporaryFile() as out:
-            status, err = finish(run(stdin, out, env=environment))
-            out.seek(0)
-            # iconv_open's EINVAL, as Chinese-language systems word it.
-            said = "%s: 无法在GBK与UTF-8之间转换：无效的参数\n" % name
-            return status, err, out.read(), (1, said.encode("utf-8"), b"")
+def case_file_at_its_size_limit():
+    # All the input is read at once, so the last write is main's last flush,
+    # and it fails: the file may grow no further (SIGXFSZ ignored, as a
+    # parent may leave it). What fitted is there, and the run says why.
+    limit = 600
+    def limited():
+        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+        resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
+    with tempfile.TemporaryFile() as out, typed(SHORT) as stdin:
+        status, err = finish(run(stdin, out, preexec_fn=limited))
+        out.seek(0)
+        return status, err, out.read(), (1, complaint("out", "文件过大"),
+                                         reference(SHORT)[:limit])
+
+
+def without_converter(environment):
+    """A run whose C library cannot open a converter it needs: it stops
+    before the menu, saying so in UTF-8."""
+    with tempfile.TemporaryFile() as out, typed(SHORT) as stdin:
+        status, err = finish(run(stdin, out, env=environment))
+        out.seek(0)
+        # iconv_open's EINVAL, as Chinese-language systems word it.
+        said = "%s: 无法在GBK与UTF-8之间转换：无效的参数\n" % name
+        return status, err, out.read(), (1, said.encode("utf-8"), b"")
+
+
+def gconv_missing(*pairs):
+    """A case whose gconv-modules file names, for each (from, to) of
+    `pairs`, a converter module that the C library cannot load."""
+    def case():
+        with tempfile.TemporaryDirectory() as modules:
+            with open(os.path.join(modules, "gconv-modules"), "w") as f:
+                for source, target in pairs:
+                    f.write("module\t%s\t%s\tMISSING\t1\n" % (source, target))
+            return without_converter(dict(os.environ, GCONV_PATH=modules))
+    return case
 
 
 CASES = [
@@ -248,6 +272,8 @@ CASES = [
     ("stdin a directory", case_stdin_directory),
     ("stdin closed", case_stdin_closed),
     ("a 64 KiB stack", case_small_stack),
+    ("stdout a file at its size limit, at the last flush",
+     case_file_at_its_size_limit),
 ]
 if shim:
     CASES += [
@@ -255,7 +281,16 @@ if shim:
         ("a read and a write interrupted once each", case_interrupted_calls),
     ]
 if encoding == "UTF-8":
-    CASES.append(("no converter between GBK and UTF-8", case_no_converter))
+    # Each converter missing alone, and both of GBK's.
+    CASES += [
+        ("no converter between GBK and UTF-8",
+         gconv_missing(("GBK//", "INTERNAL"), ("INTERNAL", "GBK//"))),
+        ("no converter from GBK, the output's", gconv_missing(("GBK//", "INTERNAL"))),
+        ("no converter to GBK, the typed words'", gconv_missing(("INTERNAL", "GBK//"))),
+    ]
+    if shim:
+        CASES.append(("no converter from UTF-8 to UTF-32, the check of typed UTF-8",
+                      lambda: without_converter(shimmed("no-utf32"))))
 
 passed = failed = 0
 for label, case in CASES:

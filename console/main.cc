@@ -1,7 +1,9 @@
 // addrbook: a contact book for a text console. The edition is the texts file
 // linked with this one, the console's encoding the encoding file.
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -58,9 +60,26 @@ void cannotConvert(int error) {
   static_cast<void>(standardError.write(line.data(), line.size()));
 }
 
+// Out of memory, the run ends like any other that fails: one line, the
+// reason last, and status 1. The line is written in pieces, since nothing
+// more can be allocated, and output still in the console's buffer is lost.
+[[noreturn]] void outOfMemory() {
+  StandardOutput standardError(StandardOutput::kError);
+  const std::string_view pieces[] = {
+      ADDRBOOK_PROGRAM_NAME ": ",
+      reason(ENOMEM, kConsoleCharset == Charset::kUtf8), "\n"};
+  for (std::string_view piece : pieces) {
+    static_cast<void>(standardError.write(piece.data(), piece.size()));
+  }
+  std::_Exit(1);
+}
+
 }  // namespace
 
 int main() {
+  // A failed allocation calls this rather than throw: an exception with no
+  // memory left for it would abort the program.
+  std::set_new_handler(outOfMemory);
   // Static, not on the stack: the console's buffers take 80 KiB, more than a
   // small stack (ulimit -s 64) holds.
   static StandardStreams streams(kConsoleCharset);

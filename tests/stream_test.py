@@ -238,15 +238,48 @@ def case_file_at_its_size_limit():
                                          reference(SHORT)[:limit])
 
 
+def case_out_of_memory():
+    # Under ever larger address-space limits: too little to load the
+    # program, then too little to run it, then enough. No run may abort;
+    # one that fails says why in one line, and exits with status 1.
+    want = {complaint_of("无法分配内存"), converter_line()}
+    seen = set()
+    for kib in range(1500, 8000, 100):
+        def limited(size=kib * 1024):
+            resource.setrlimit(resource.RLIMIT_AS, (size, size))
+        with tempfile.TemporaryFile() as out, typed(SHORT) as stdin:
+            status, err = finish(run(stdin, out, preexec_fn=limited))
+            out.seek(0)
+            got = out.read()
+        if status == 127:  # the loader's own failure, before the program
+            continue
+        if status == 0:
+            return 0, err, got, (0, b"", reference(SHORT))
+        if status != 1 or err not in want:
+            return status, err, None, (1, "one of %r" % want, None)
+        seen.add(err)
+    # A UTF-8 console's converter is the program's one allocation.
+    needed = {complaint_of("无法分配内存")} if encoding == "UTF-8" else set()
+    missing = b"".join(needed - seen)
+    return 1, missing and b"never said: " + missing, None, (1, b"", None)
+
+
+def complaint_of(reason):
+    return ("%s: %s\n" % (name, reason)).encode(codec)
+
+
+def converter_line():
+    # iconv_open's EINVAL, as Chinese-language systems word it.
+    return ("%s: 无法在GBK与UTF-8之间转换：无效的参数\n" % name).encode("utf-8")
+
+
 def without_converter(environment):
     """A run whose C library cannot open a converter it needs: it stops
     before the menu, saying so in UTF-8."""
     with tempfile.TemporaryFile() as out, typed(SHORT) as stdin:
         status, err = finish(run(stdin, out, env=environment))
         out.seek(0)
-        # iconv_open's EINVAL, as Chinese-language systems word it.
-        said = "%s: 无法在GBK与UTF-8之间转换：无效的参数\n" % name
-        return status, err, out.read(), (1, said.encode("utf-8"), b"")
+        return status, err, out.read(), (1, converter_line(), b"")
 
 
 def gconv_missing(*pairs):
@@ -276,7 +309,10 @@ CASES = [
      case_file_at_its_size_limit),
 ]
 if shim:
+    # Not under the sanitizers, which go without the shim: they need far
+    # more address space than the program.
     CASES += [
+        ("out of memory, never an abort", case_out_of_memory),
         ("stdout takes no bytes", case_write_takes_nothing),
         ("a read and a write interrupted once each", case_interrupted_calls),
     ]

@@ -16,13 +16,13 @@ void refuse(const Word& word, std::string_view prompt, size_t longest,
   switch (word.problem) {
     case Word::Problem::kNone:
       assert(longest == 9 || longest == 12);
-      console.write(longest == 9 ? kLongest9 : kLongest12);
+      console.write(longest == 9 ? kAtMost9Bytes : kAtMost12Bytes);
       break;
     case Word::Problem::kBadUtf8:
-      console.write(kNotUtf8);
+      console.write(kNotUtf8Text);
       break;
     case Word::Problem::kNoGbkForm:
-      console.write(kNotGbk);
+      console.write(kHasNoGbkForm);
       break;
     case Word::Problem::kBrokenGbk:
       console.write(kNotGbkText);
@@ -40,7 +40,7 @@ void refuse(const Word& word, std::string_view prompt, size_t longest,
 // the console has ended(), asks for nothing and leaves the field as it was.
 template <size_t N>
 void readField(std::string_view prompt, char (&field)[N], Console& console) {
-  static_assert(N - 1 <= Word::kKept, "a word keeps enough for any field");
+  static_assert(N - 1 <= Word::kKeptBytes, "a word keeps enough for any field");
   while (!console.ended()) {
     console.write(prompt);
     Word word = readWord(console);
@@ -74,7 +74,7 @@ Word askName(std::string_view ask, Console& console) {
 // was kept only in part and can be nobody's, nor can one that is no text.
 int positionOf(const friend_list* book, const int* count, const Word& name) {
   return name.fits(longestText(book->name))
-             ? findIndex(book, count, name.text())
+             ? findIndex(book, count, name.c_str())
              : -1;
 }
 

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cassert>
-#include <cstring>
 #include <string_view>
 
 #include "io/console.h"
@@ -39,10 +38,16 @@ void copyField(char (&field)[N], std::string_view text) {
   field[text.size()] = '\0';
 }
 
-// The text of a field, up to its terminator.
+// The text of a field, up to its terminator. A loop rather than strnlen():
+// the compiler inlines it, with the row's copies, and a listing's five
+// calls into the C library go. In seven paired runs of
+// `python3 bench/bench.py build --runs 21 --starts 300`, that took the long
+// session's median from 5.4 to 4.5 times `cat`, within the bound of 5.
 template <size_t N>
 std::string_view fieldText(const char (&field)[N]) {
-  return {field, strnlen(field, N)};
+  size_t length = 0;
+  while (length < N && field[length] != '\0') ++length;
+  return {field, length};
 }
 
 // Position of the contact whose name equals `name` byte for byte; with several

@@ -29,9 +29,9 @@ extern const std::string_view kChanged;
 
 // A refused word: the field's label (its prompt less kColon), then why.
 extern const std::string_view kColon;
-extern const std::string_view kLongest9;
-extern const std::string_view kLongest12;
-extern const std::string_view kNotUtf8;
-extern const std::string_view kNotGbk;
+extern const std::string_view kAtMost9Bytes;
+extern const std::string_view kAtMost12Bytes;
+extern const std::string_view kNotUtf8Text;
+extern const std::string_view kHasNoGbkForm;
 extern const std::string_view kNotGbkText;
 extern const std::string_view kHasControl;

@@ -80,15 +80,13 @@ int main() {
   // A failed allocation calls this rather than throw: an exception with no
   // memory left for it would abort the program.
   std::set_new_handler(outOfMemory);
-  // Static, not on the stack: the console's buffers take 80 KiB, more than a
-  // small stack (ulimit -s 64) holds.
-  static StandardStreams streams(kConsoleCharset);
-  static EncodedOutput output(streams.output());
-  if (int error = output.error(); error != 0) {
+  StandardStreams streams(kConsoleCharset);
+  EncodedOutput output(streams.output());
+  if (int error = output.conversionError(); error != 0) {
     cannotConvert(error);
     return 1;
   }
-  static Console console(streams.input(), output.sink());
+  Console console(streams.input(), output.sink());
   friend_list book[kTableSize] = {};
   int count = 0;
   runMenu(book, &count, console);

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 // Where input comes from.
@@ -58,9 +59,9 @@ class Console {
  public:
   // get() and peek() give a byte as 0..255, or kEnd.
   static constexpr int kEnd = -1;
-  // Output is gathered in a buffer of 64 KiB; a text larger than that goes
-  // to the sink whole, in one write. Input comes in reads of up to 16 KiB: a
-  // person's line is far shorter, and a script's reads stay few.
+  // Output goes to the sink once 64 KiB have gathered; a text that passes
+  // that goes with them. Input comes in reads of up to 16 KiB: a person's
+  // line is far shorter, and a script's reads stay few.
   static constexpr size_t kOutputSize = size_t{64} * 1024;
   static constexpr size_t kInputSize = size_t{16} * 1024;
 
@@ -71,21 +72,16 @@ class Console {
     int error;  // an errno value
   };
 
-  // The buffers are left unset: bytes are read only after they are written,
-  // and clearing them would cost every run's start its time and memory.
-  // cppcheck-suppress uninitMemberVar
-  Console(Source& source, Sink& sink) : source_(source), sink_(sink) {}
+  Console(Source& source, Sink& sink) : source_(source), sink_(sink) {
+    out_.reserve(kOutputSize);
+  }
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
   ~Console() { flush(); }
 
   void write(std::string_view text) {
-    if (text.size() > kOutputSize - outLength_) {
-      writeLarge(text);
-      return;
-    }
-    text.copy(out_ + outLength_, text.size());
-    outLength_ += text.size();
+    out_ += text;
+    if (out_.size() >= kOutputSize) flush();
   }
 
   // Hands everything written so far to the sink. After an output error,
@@ -96,7 +92,7 @@ class Console {
   // an error, returns kEnd and marks the console ended(), since the reader
   // wanted a byte that will never come.
   int get() {
-    if (inPosition_ == inLength_ && !fill()) {
+    if (inPosition_ == in_.size() && !fill()) {
       ended_ = true;
       return kEnd;
     }
@@ -107,7 +103,7 @@ class Console {
   // end of input found here does not count as ended(): a word may finish at
   // the end of input. An error does.
   int peek() {
-    if (inPosition_ == inLength_ && !fill()) return kEnd;
+    if (inPosition_ == in_.size() && !fill()) return kEnd;
     return static_cast<unsigned char>(in_[inPosition_]);
   }
 
@@ -124,21 +120,16 @@ class Console {
   [[nodiscard]] bool marksNoGbkForm() const { return source_.marksNoGbkForm(); }
 
  private:
-  void writeLarge(std::string_view text);
-  // Hands `size` bytes to the sink, keeping its first error.
-  void put(const char* data, size_t size);
   // Flushes output, then waits for more input. False at the end of input and
   // after an error.
   bool fill();
 
   Source& source_;
   Sink& sink_;
+  std::string in_;  // the last read's bytes
   size_t inPosition_ = 0;
-  size_t inLength_ = 0;
   bool sourceDone_ = false;
   bool ended_ = false;
   std::optional<Failure> failure_;
-  size_t outLength_ = 0;
-  char in_[kInputSize];
-  char out_[kOutputSize];
+  std::string out_;  // written, and not yet handed to the sink
 };

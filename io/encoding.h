@@ -12,7 +12,7 @@
 
 #include "io/charset.h"
 #include "io/console.h"
-#include "io/words.h"
+#include "io/word.h"
 
 // The console's encoding, as the line editor edits its characters.
 extern const Charset kConsoleCharset;
@@ -27,21 +27,21 @@ class EncodedOutput {
   EncodedOutput& operator=(const EncodedOutput&) = delete;
   ~EncodedOutput();
 
-  Sink& sink() { return sink_; }
+  Sink& sink() { return converter_ ? *converter_ : out_; }
 
   // 0 when the console's encoding can be converted to and from GBK, as it
   // must before the dialogue starts; otherwise why not, as an errno value.
   // Always 0 on a GBK console.
-  [[nodiscard]] int error() const;
+  [[nodiscard]] int conversionError() const { return conversionError_; }
 
  private:
-  class Converter;  // only a UTF-8 console has one
-  std::unique_ptr<Converter> converter_;
-  Sink& sink_;
+  std::unique_ptr<Sink> converter_;  // a UTF-8 console's; a GBK one has none
+  Sink& out_;
+  int conversionError_ = 0;
 };
 
 // Makes a Word of the bytes typed, in the console's encoding: `typed` holds
-// the first kTypedKept of them at most, `typedLength` counts them all.
+// the first kTypedBytesKept of them at most, `typedLength` counts them all.
 // encoding_gbk.cc stores the bytes as typed, encoding_utf8.cc converts them
 // to GBK.
 Word decodeWord(std::string_view typed, size_t typedLength);

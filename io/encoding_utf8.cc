@@ -62,7 +62,7 @@ Iconv& toUtf32() {
 
 bool isUtf8(std::string_view typed) {
   Iconv& converter = toUtf32();
-  char wide[4 * kTypedKept];
+  char wide[4 * kTypedBytesKept];
   const char* in = typed.data();
   size_t inLeft = typed.size();
   char* out = wide;
@@ -84,22 +84,21 @@ size_t utf8Characters(std::string_view text) {
 size_t gbkCharacters(std::string_view text) {
   size_t characters = 0;
   for (size_t i = 0; i < text.size(); ++characters) {
-    i += gbkCharacterSize(text[i]);
+    size_t size =
+        characterSize(Charset::kGbk, static_cast<unsigned char>(text[i]));
+    i += size == 0 ? 1 : size;
   }
   return characters;
 }
 
-}  // namespace
-
 // Converts GBK output to UTF-8 on its way to the console, one write for each
-// write it is given: a GBK character of two bytes takes three in UTF-8, so a
-// whole console buffer fits, with a character carried over from the last. A
+// write it is given that fits its buffer: a GBK character of two bytes takes
+// three in UTF-8, so a console's full buffer fits, with a character carried
+// over from the last; a larger write goes on in as many as it takes. A
 // character that a buffer boundary splits waits for its second byte; a byte
 // that is no GBK at all (none of the program's texts or stored fields has one)
 // shows as '?'.
-const Charset kConsoleCharset = Charset::kUtf8;
-
-class EncodedOutput::Converter final : public Sink {
+class Converter final : public Sink {
  public:
   // The buffer is left unset, like the console's: bytes are read from it
   // only after they are written.
@@ -116,11 +115,11 @@ class EncodedOutput::Converter final : public Sink {
       --size;
     }
     if (error == 0) error = convert(data, size);
-    return error != 0 ? error : pass();
+    return error != 0 ? error : handOn();
   }
 
   // Why the converter to UTF-8 could not be opened; 0 when it was.
-  [[nodiscard]] int openError() const { return toUtf8_.error(); }
+  [[nodiscard]] int openingError() const { return toUtf8_.error(); }
 
  private:
   // Converts into the buffer, handing it on whenever it is full. Returns 0,
@@ -135,13 +134,13 @@ class EncodedOutput::Converter final : public Sink {
       if (done) return 0;
       int error = 0;
       if (why == E2BIG) {
-        error = pass();
+        error = handOn();
       } else if (why == EINVAL &&
                  size == 1) {  // a split character's first byte
         waiting_ = *data;
         return 0;
       } else {
-        if (used_ == sizeof utf8_) error = pass();
+        if (used_ == sizeof utf8_) error = handOn();
         utf8_[used_++] = '?';
         ++data;
         --size;
@@ -153,7 +152,7 @@ class EncodedOutput::Converter final : public Sink {
   }
 
   // Hands the converted bytes on; returns the write's error, or 0.
-  int pass() {
+  int handOn() {
     int error = used_ > 0 ? out_.write(utf8_, used_) : 0;
     used_ = 0;
     return error;
@@ -166,17 +165,20 @@ class EncodedOutput::Converter final : public Sink {
   char utf8_[Console::kOutputSize / 2 * 3 + 3];
 };
 
-EncodedOutput::EncodedOutput(Sink& out)
-    : converter_(std::make_unique<Converter>(out)), sink_(*converter_) {}
-EncodedOutput::~EncodedOutput() = default;
+}  // namespace
 
-int EncodedOutput::error() const {
+const Charset kConsoleCharset = Charset::kUtf8;
+
+EncodedOutput::EncodedOutput(Sink& out) : out_(out) {
+  auto converter = std::make_unique<Converter>(out);
   // The output's converter, and the two that read typed words, opened once
   // for the run.
-  if (int why = converter_->openError(); why != 0) return why;
-  if (int why = toGbk().error(); why != 0) return why;
-  return toUtf32().error();
+  conversionError_ = converter->openingError();
+  if (conversionError_ == 0) conversionError_ = toGbk().error();
+  if (conversionError_ == 0) conversionError_ = toUtf32().error();
+  converter_ = std::move(converter);
 }
+EncodedOutput::~EncodedOutput() = default;
 
 Word decodeWord(std::string_view typed, size_t typedLength) {
   Word word;
@@ -184,7 +186,7 @@ Word decodeWord(std::string_view typed, size_t typedLength) {
     word.length = typedLength;
     return word;
   }
-  char gbk[2 * kTypedKept];
+  char gbk[2 * kTypedBytesKept];
   const char* in = typed.data();
   size_t inLeft = typed.size();
   char* out = gbk;
@@ -204,7 +206,7 @@ Word decodeWord(std::string_view typed, size_t typedLength) {
     word.problem = Word::Problem::kNoGbkForm;
     return word;
   }
-  converted.copy(word.kept, Word::kKept);
+  converted.copy(word.kept, Word::kKeptBytes);
   word.length = converted.size();
   return word;
 }

@@ -8,6 +8,7 @@
 
 #include "io/encoding.h"
 #include "io/memory_io.h"
+#include "io/words.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ TEST(DecodeWord, StoresTheGbkFormAndRefusesWhatHasNone) {
     Decoded got = decode(c.typed);
     EXPECT_EQ(c.problem, got.problem) << c.label;
     EXPECT_EQ(c.length, got.length) << c.label;
-    if (c.length <= Word::kKept) {
+    if (c.length <= Word::kKeptBytes) {
       EXPECT_EQ(c.gbk, got.gbk) << c.label;
     }
   }

@@ -20,7 +20,7 @@
 namespace {
 
 // The C runtime and the console count in unsigned int and DWORD.
-unsigned int chunk(size_t size) {
+unsigned int countOf(size_t size) {
   return size > INT_MAX ? INT_MAX : static_cast<unsigned int>(size);
 }
 
@@ -82,7 +82,7 @@ int writeConsole(int fd, const char* data, size_t size) {
 Source::Result StandardInput::read(char* data, size_t size) {
   if (inputIsConsole()) return readConsole(data, size);
   for (;;) {
-    int got = _read(0, data, chunk(size));
+    int got = _read(0, data, countOf(size));
     if (got >= 0) return {static_cast<size_t>(got), 0};
     if (errno != EINTR) return {0, errno};
   }
@@ -93,7 +93,7 @@ bool StandardInput::marksNoGbkForm() const { return inputIsConsole(); }
 int StandardOutput::write(const char* data, size_t size) {
   if (isConsole(fd_)) return writeConsole(fd_, data, size);
   while (size > 0) {
-    int put = _write(fd_, data, chunk(size));
+    int put = _write(fd_, data, countOf(size));
     if (put < 0) {
       if (errno == EINTR) continue;
       return errno;

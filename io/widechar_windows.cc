@@ -6,8 +6,9 @@ namespace {
 
 constexpr UINT kGbk = 936;
 
-int size(std::wstring_view text) { return static_cast<int>(text.size()); }
-int size(std::string_view text) { return static_cast<int>(text.size()); }
+// The Windows API counts characters and bytes in int.
+int lengthOf(std::wstring_view text) { return static_cast<int>(text.size()); }
+int lengthOf(std::string_view text) { return static_cast<int>(text.size()); }
 
 }  // namespace
 
@@ -18,11 +19,11 @@ std::optional<std::string> gbkOf(std::wstring_view text) {
   // the flag says one was used.
   BOOL usedDefault = FALSE;
   int length =
-      WideCharToMultiByte(kGbk, WC_NO_BEST_FIT_CHARS, text.data(), size(text),
-                          nullptr, 0, nullptr, &usedDefault);
+      WideCharToMultiByte(kGbk, WC_NO_BEST_FIT_CHARS, text.data(),
+                          lengthOf(text), nullptr, 0, nullptr, &usedDefault);
   if (length <= 0 || usedDefault) return std::nullopt;
   std::string gbk(static_cast<size_t>(length), '\0');
-  WideCharToMultiByte(kGbk, WC_NO_BEST_FIT_CHARS, text.data(), size(text),
+  WideCharToMultiByte(kGbk, WC_NO_BEST_FIT_CHARS, text.data(), lengthOf(text),
                       gbk.data(), length, nullptr, &usedDefault);
   if (usedDefault) return std::nullopt;
   return gbk;
@@ -30,9 +31,10 @@ std::optional<std::string> gbkOf(std::wstring_view text) {
 
 std::wstring wideOf(std::string_view gbk) {
   if (gbk.empty()) return std::wstring();
-  int length = MultiByteToWideChar(kGbk, 0, gbk.data(), size(gbk), nullptr, 0);
+  int length =
+      MultiByteToWideChar(kGbk, 0, gbk.data(), lengthOf(gbk), nullptr, 0);
   std::wstring wide(static_cast<size_t>(length > 0 ? length : 0), L'\0');
-  MultiByteToWideChar(kGbk, 0, gbk.data(), size(gbk), wide.data(), length);
+  MultiByteToWideChar(kGbk, 0, gbk.data(), lengthOf(gbk), wide.data(), length);
   return wide;
 }
 

@@ -30,7 +30,7 @@ size_t wholeCharacters(std::string_view gbk);
 // word is split between two pieces.
 std::string typedAsGbk(std::wstring_view piece);
 
-// True for the separators of io.h, as UTF-16.
+// True for the separators of words.h (isSeparator), as UTF-16.
 inline bool isWideSeparator(wchar_t c) {
   return c < 0x80 && isSeparator(static_cast<int>(c));
 }

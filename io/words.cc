@@ -22,30 +22,28 @@ int firstAfterSeparators(Console& console) {
 
 bool isDigit(int c) { return c >= '0' && c <= '9'; }
 
-bool isTrailByte(unsigned char byte) {
-  return (byte >= 0x40 && byte <= 0x7e) || (byte >= 0x80 && byte <= 0xfe);
-}
-
-bool isControl(unsigned char byte) { return byte < 0x20 || byte == 0x7f; }
-
 }  // namespace
 
 Word::Problem textProblem(std::string_view gbk, bool marksNoGbkForm) {
-  for (size_t at = 0; at < gbk.size(); ++at) {
-    auto byte = static_cast<unsigned char>(gbk[at]);
-    if (byte == 0xff) {
+  // Text is characters that show: GBK's characters, as the line editor
+  // knows them too, less the control characters.
+  for (size_t at = 0; at < gbk.size();) {
+    size_t size =
+        characterSize(Charset::kGbk, static_cast<unsigned char>(gbk[at]));
+    if (size == 0) {  // 0xFF
       return marksNoGbkForm ? Word::Problem::kNoGbkForm
                             : Word::Problem::kBrokenGbk;
     }
-    if (gbkCharacterSize(gbk[at]) == 2) {
-      if (at + 1 == gbk.size() ||
-          !isTrailByte(static_cast<unsigned char>(gbk[at + 1]))) {
-        return Word::Problem::kBrokenGbk;
-      }
-      ++at;
-    } else if (isControl(byte)) {
+    if (size == 2 &&
+        (at + 1 == gbk.size() ||
+         !continuesCharacter(Charset::kGbk, gbk.substr(at, 1),
+                             static_cast<unsigned char>(gbk[at + 1])))) {
+      return Word::Problem::kBrokenGbk;
+    }
+    if (characterColumns(Charset::kGbk, gbk.substr(at, size)) == 0) {
       return Word::Problem::kControl;
     }
+    at += size;
   }
   return Word::Problem::kNone;
 }
@@ -53,19 +51,20 @@ Word::Problem textProblem(std::string_view gbk, bool marksNoGbkForm) {
 Word readWord(Console& console) {
   int c = firstAfterSeparators(console);
   if (c == Console::kEnd) return {};
-  char typed[kTypedKept];
+  char typed[kTypedBytesKept];
   size_t length = 0;
   for (;;) {
-    if (length < kTypedKept) typed[length] = static_cast<char>(c);
+    if (length < kTypedBytesKept) typed[length] = static_cast<char>(c);
     ++length;
     c = console.peek();
     if (c == Console::kEnd || isSeparator(c)) break;
     console.get();
   }
-  std::string_view kept(typed, length < kTypedKept ? length : kTypedKept);
+  std::string_view kept(typed,
+                        length < kTypedBytesKept ? length : kTypedBytesKept);
   Word word = decodeWord(kept, length);
   // A word longer than any field is refused for that, whatever it holds.
-  if (word.problem == Word::Problem::kNone && word.length <= Word::kKept) {
+  if (word.problem == Word::Problem::kNone && word.length <= Word::kKeptBytes) {
     word.problem = textProblem(word.view(), console.marksNoGbkForm());
   }
   return word;

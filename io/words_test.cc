@@ -141,7 +141,7 @@ TEST(ReadWord, LongWordIsTakenWholeAndKeptInPart) {
   std::string longWord(100000, 'x');
   Words got = readAllWords(longWord + " next");
   ASSERT_EQ(2u, got.words.size());
-  EXPECT_EQ(std::string(Word::kKept, 'x'), got.words[0]);
+  EXPECT_EQ(std::string(Word::kKeptBytes, 'x'), got.words[0]);
   EXPECT_EQ(100000u, got.lengths[0]);
   EXPECT_EQ("next", got.words[1]);
 }

@@ -13,12 +13,12 @@
 // With the table full it asks for nothing and says so.
 void getnewfri(friend_list* book, int* count, Console& console);
 
-// Asks for a name and shows the contact of that name, or "查无此人！".
+// Asks for a name and shows the contact of that name, or kNotFound.
 void findFri(const friend_list* book, const int* count, Console& console);
 
-// Asks for a name and removes the contact of that name, or says "查无此人！".
+// Asks for a name and removes the contact of that name, or says kNotFound.
 void delFri(friend_list* book, int* count, Console& console);
 
 // Asks for a name, then for new values of that contact's four fields after
-// the name, which stays, as does the contact's position. Or says "查无此人！".
+// the name, which stays, as does the contact's position. Or says kNotFound.
 void xiugaifri(friend_list* book, const int* count, Console& console);

@@ -14,32 +14,17 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 using Names = std::vector<std::string>;
 
-// The complaints about a word too long for its field, as the main edition
-// words them: the field's label, then "最长9个字节（4个汉字），请重新输入！" or
-// "最长12个字节（6个汉字），请重新输入！".
-const std::string kLongest9Bytes =
-    "\xd7\xee\xb3\xa4"
-    "9\xb8\xf6\xd7\xd6\xbd\xda\xa3\xa8"
-    "4\xb8\xf6\xba\xba\xd7\xd6\xa3\xa9\xa3\xac\xc7\xeb\xd6\xd8\xd0\xc2\xca\xe4"
-    "\xc8\xeb\xa3\xa1\n";
-const std::string kLongest12Bytes =
-    "\xd7\xee\xb3\xa4"
-    "12\xb8\xf6\xd7\xd6\xbd\xda\xa3\xa8"
-    "6\xb8\xf6\xba\xba\xd7\xd6\xa3\xa9\xa3\xac\xc7\xeb\xd6\xd8\xd0\xc2\xca\xe4"
-    "\xc8\xeb\xa3\xa1\n";
-// 姓名, 籍贯, 电子邮箱, 电话1 and 电话2.
-const std::string kTooLongName = "\xd0\xd5\xc3\xfb" + kLongest9Bytes;
-const std::string kTooLongHometown = "\xbc\xae\xb9\xe1" + kLongest9Bytes;
+// The complaints about a word too long for its field.
+const std::string kTooLongName =
+    label(kPromptName) + std::string(kAtMost9Bytes);
+const std::string kTooLongHometown =
+    label(kPromptHometown) + std::string(kAtMost9Bytes);
 const std::string kTooLongEmail =
-    "\xb5\xe7\xd7\xd3\xd3\xca\xcf\xe4" + kLongest9Bytes;
+    label(kPromptEmail) + std::string(kAtMost9Bytes);
 const std::string kTooLongPhone1 =
-    "\xb5\xe7\xbb\xb0"
-    "1" +
-    kLongest12Bytes;
+    label(kPromptPhone1) + std::string(kAtMost12Bytes);
 const std::string kTooLongPhone2 =
-    "\xb5\xe7\xbb\xb0"
-    "2" +
-    kLongest12Bytes;
+    label(kPromptPhone2) + std::string(kAtMost12Bytes);
 
 std::string add(Book& book, std::string_view input) {
   return dialogue(input, [&](Console& console) {
@@ -146,9 +131,8 @@ TEST(Getnewfri, WordTooLongForItsFieldIsAskedAgain) {
 }
 
 TEST(Getnewfri, WordThatIsNoTextIsAskedAgainNamingTheField) {
-  // 姓名 and 籍贯, the fields' labels.
-  const std::string name = "\xd0\xd5\xc3\xfb";
-  const std::string hometown = "\xbc\xae\xb9\xe1";
+  const std::string name = label(kPromptName);
+  const std::string hometown = label(kPromptHometown);
   struct Case {
     const char* input;
     std::string complaint;

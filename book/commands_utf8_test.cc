@@ -19,12 +19,11 @@ TEST(Getnewfri, WordWithNoGbkFormIsAskedAgainNamingTheField) {
   ASSERT_EQ(1, book.count);
   EXPECT_STREQ("home", book.slots[0].hometown);
   EXPECT_STREQ("mail", book.slots[0].email);
-  // 籍贯 and 电子邮箱, the fields' labels, in GBK.
-  EXPECT_THAT(out, HasSubstr("\xbc\xae\xb9\xe1" + std::string(kNotUtf8Text) +
-                             std::string(kPromptHometown)));
-  EXPECT_THAT(
-      out, HasSubstr("\xb5\xe7\xd7\xd3\xd3\xca\xcf\xe4" +
-                     std::string(kHasNoGbkForm) + std::string(kPromptEmail)));
+  EXPECT_THAT(out,
+              HasSubstr(label(kPromptHometown) + std::string(kNotUtf8Text) +
+                        std::string(kPromptHometown)));
+  EXPECT_THAT(out, HasSubstr(label(kPromptEmail) + std::string(kHasNoGbkForm) +
+                             std::string(kPromptEmail)));
 }
 
 TEST(FindFri, WordWithNoGbkFormFindsNobody) {

@@ -56,11 +56,11 @@ std::string_view fieldText(const char (&field)[N]) {
 int findIndex(const friend_list* book, const int* count, const char* name);
 
 // Prints the listing header and the row of the contact at `position`, or
-// "查无此人！" when `position` is -1; then an empty line.
+// kNotFound when `position` is -1; then an empty line.
 void showone(const friend_list* book, int position, Console& console);
 
 // Prints the listing header and every contact's row in the order added, or
-// "无任何联系人信息！" when there are none; then an empty line.
+// kNoContacts when there are none; then an empty line.
 void showall(const friend_list* book, const int* count, Console& console);
 
 // Takes the contact at `position` out: each later contact moves down one slot,

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "book/testing.h"
+#include "book/texts.h"
 
 namespace {
 
@@ -70,13 +71,7 @@ TEST(ShowAll, PrintsFullFieldsWithTabsBetween) {
   copyField(book.slots[1].phone2, "123456789012");
   std::string out = dialogue(
       "", [&](Console& console) { showall(book.slots, &book.count, console); });
-  std::string header =
-      "\xd0\xd5\xc3\xfb\t\t\xbc\xae\xb9\xe1\t\t\xb5\xe7\xd7\xd3"
-      "\xd3\xca\xcf\xe4\t\t\xb5\xe7\xbb\xb0"
-      "1\t\t"
-      "\xb5\xe7\xbb\xb0"
-      "2\n";
-  EXPECT_EQ(header +
+  EXPECT_EQ(std::string(kListHeader) +
                 "\xd5\xc5\xc8\xfd\t\thome\t\ta@b\t\t123\t\t456\n"
                 "li\t\thome\t\ta@b\t\t123\t\t123456789012\n"
                 "\n",
@@ -87,17 +82,14 @@ TEST(ShowAll, EmptyTableHasNoHeader) {
   Book book;
   std::string out = dialogue(
       "", [&](Console& console) { showall(book.slots, &book.count, console); });
-  EXPECT_EQ(
-      "\xce\xde\xc8\xce\xba\xce\xc1\xaa\xcf\xb5\xc8\xcb\xd0\xc5\xcf\xa2"
-      "\xa3\xa1\n\n",
-      out);
+  EXPECT_EQ(std::string(kNoContacts) + "\n", out);
 }
 
 TEST(ShowOne, NotFoundHasNoHeader) {
   Book book({"a"});
   std::string out =
       dialogue("", [&](Console& console) { showone(book.slots, -1, console); });
-  EXPECT_EQ("\xb2\xe9\xce\xde\xb4\xcb\xc8\xcb\xa3\xa1\n\n", out);
+  EXPECT_EQ(std::string(kNotFound) + "\n", out);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "book/table.h"
+#include "book/texts.h"
 #include "io/memory_io.h"
 
 inline friend_list makeContact(std::string_view name,
@@ -18,6 +19,11 @@ inline friend_list makeContact(std::string_view name,
   copyField(contact.phone1, phone1);
   copyField(contact.phone2, "456");
   return contact;
+}
+
+// A field's label: its prompt without the colon, as a refusal starts.
+inline std::string label(std::string_view prompt) {
+  return std::string(prompt.substr(0, prompt.size() - kColon.size()));
 }
 
 // A table and its count, filled with contacts named `names` in that order.

@@ -1,7 +1,13 @@
-"""The dialogue's facts, stated once for the tests and the benchmark: the
-menu's choices, a contact's fields with their widths and labels, the table's
-size, what separates words, and the texts. The C++ sources state them on
-their own; these are what the tests hold the programs to.
+"""The dialogue's facts, for the tests and the benchmark: the menu's choices,
+a contact's fields with their widths and labels, the table's size, what
+separates words, and every text, the error lines' too. With the model
+(model.py), which says how the dialogue goes, this is where the tests know
+the dialogue: the others take their texts from here. The C++ sources state
+them on their own; these are what the tests hold the programs to.
+
+For the shell scripts, in UTF-8: `python3 facts.py NAME` prints SHARED[NAME]
+(or, for an error line's reason, REASONS[NAME]); `python3 facts.py --shell
+[EDITION]` prints shell assignments of those and of the edition's texts.
 """
 
 # The menu's choices, and the number the tests type as a wrong one.
@@ -74,6 +80,32 @@ SHARED = {
     "find": "请输入欲查找的联系人姓名：",
     "delete": "请输入欲删除的联系人姓名：",
     "change": "请输入欲修改的联系人姓名：",
+    "menu_head": "序号\t功能详情",
+    "quit": "退出",
+    "colon": "：",
+    # A word too long for its field: after the field's label, with the most
+    # bytes it holds and the Chinese characters that come to.
+    "too_long": "最长%d个字节（%d个汉字），请重新输入！",
+    "contact": "联系人",
+    "deleted": "已删除！",
+    "changed": "信息已修改！",
+    # The error lines, after the program's name and ": ", and before the
+    # reason.
+    "cannot_read": "无法读取标准输入：",
+    "cannot_write": "无法写入标准输出：",
+    "cannot_convert": "无法在GBK与UTF-8之间转换：",
+}
+
+# The reasons the error lines give, as Chinese-language systems word them.
+REASONS = {
+    "ENOSPC": "设备上没有空间",
+    "EPIPE": "断开的管道",
+    "EIO": "输入/输出错误",
+    "EBADF": "错误的文件描述符",
+    "EISDIR": "是一个目录",
+    "EFBIG": "文件过大",
+    "ENOMEM": "无法分配内存",
+    "EINVAL": "无效的参数",
 }
 
 EDITIONS = {
@@ -100,3 +132,32 @@ def command(number: int, *words: bytes, eol: bytes = b"\n") -> bytes:
     ends the pause (none after QUIT)."""
     lines = [choice(number)] + list(words)
     return eol.join(lines) + eol + (b"" if number == QUIT else eol)
+
+
+def shell(edition):
+    """The texts a shell script looks for on the screen, as assignments it
+    can eval, each name with t_ before it: every SHARED and REASONS text by
+    its name, and the edition's prompts (prompt_name ... prompt_phone2),
+    labels (label_name ...), refusals (refused_NAME, after a label), menu
+    lines (menu_1 ... menu_5) and listing header (list_header)."""
+    import shlex
+    ed = EDITIONS[edition]
+    texts = dict(SHARED, **REASONS)
+    for (field, _), label in zip(FIELDS, ed["labels"]):
+        texts["prompt_" + field] = label + SHARED["colon"]
+        texts["label_" + field] = label
+    for key, text in REFUSALS.items():
+        texts["refused_" + key] = text.rstrip("\n")
+    for number, line in enumerate(ed["menu"], 1):
+        texts["menu_%d" % number] = line
+    texts["list_header"] = "\t\t".join(ed["labels"])
+    return "".join("t_%s=%s\n" % (key, shlex.quote(text))
+                   for key, text in texts.items())
+
+
+if __name__ == "__main__":
+    import sys
+    if sys.argv[1] == "--shell":
+        sys.stdout.write(shell(sys.argv[2] if len(sys.argv) > 2 else "main"))
+    else:
+        print({**SHARED, **REASONS}[sys.argv[1]])

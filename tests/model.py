@@ -33,9 +33,10 @@ class Dialogue:
         # (label, width) of the five fields, in order.
         self.fields = [(label, width) for label, (_, width)
                        in zip(ed["labels"], FIELDS)]
-        self.menu = (SEPARATOR + "\n" + "序号\t功能详情\n"
+        self.menu = (SEPARATOR + "\n" + SHARED["menu_head"] + "\n"
                      + "".join(line + "\n" for line in ed["menu"])
-                     + "%d\t退出\n" % QUIT + "\n" + SEPARATOR + "\n")
+                     + "%d\t%s\n" % (QUIT, SHARED["quit"]) + "\n"
+                     + SEPARATOR + "\n")
         self.header = "\t\t".join(label for label, _ in self.fields) + "\n"
         self.book = []  # lists of five GBK byte strings
 
@@ -125,7 +126,7 @@ class Dialogue:
     def field(self, index):
         label, width = self.fields[index]
         while True:
-            self.say(label + "：")
+            self.say(label + SHARED["colon"])
             w, problem = self.decoded(self.word())
             if not problem and len(w) < width:
                 return w
@@ -133,7 +134,7 @@ class Dialogue:
                 self.say(label + REFUSALS[problem])
             else:
                 n = width - 1
-                self.say("%s最长%d个字节（%d个汉字），请重新输入！\n" % (label, n, n // 2))
+                self.say(label + SHARED["too_long"] % (n, n // 2) + "\n")
             self.rest_of_line()
 
     def row(self, contact):
@@ -176,7 +177,9 @@ class Dialogue:
             self.say(SHARED["not_found"] + "\n")
         else:
             del self.book[at]
-            self.say("联系人".encode("gbk") + name + "已删除！\n".encode("gbk"))
+            self.say(SHARED["contact"])
+            self.say(name)
+            self.say(SHARED["deleted"] + "\n")
         self.say("\n")
 
     def change(self):
@@ -186,10 +189,13 @@ class Dialogue:
         else:
             contact = self.book[at]
             self.say(SHARED["ask_again"] + "\n")
-            self.say("姓名：".encode("gbk") + contact[0] + b"\n")
+            self.say(self.fields[0][0] + SHARED["colon"])
+            self.say(contact[0] + b"\n")
             for i in range(1, len(self.fields)):
                 contact[i] = self.field(i)
-            self.say("联系人".encode("gbk") + name + "信息已修改！\n".encode("gbk"))
+            self.say(SHARED["contact"])
+            self.say(name)
+            self.say(SHARED["changed"] + "\n")
         self.say("\n")
 
     def list_all(self):

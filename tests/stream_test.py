@@ -24,7 +24,7 @@ import sys
 import tempfile
 import time
 
-from facts import ADD, LIST, QUIT, TABLE_SIZE, command
+from facts import ADD, LIST, QUIT, REASONS, SHARED, TABLE_SIZE, command
 
 program, name, encoding = sys.argv[1], sys.argv[2], sys.argv[3]
 shim = sys.argv[4] if len(sys.argv) > 4 else None
@@ -39,8 +39,10 @@ SHORT = command(LIST) + command(QUIT)
 
 
 def complaint(stream, reason):
-    said = "无法读取标准输入：" if stream == "in" else "无法写入标准输出："
-    return ("%s: %s%s\n" % (name, said, reason)).encode(codec)
+    """The error line for `stream` ("in" or "out") failing for `reason`, an
+    errno's name."""
+    said = SHARED["cannot_read" if stream == "in" else "cannot_write"]
+    return complaint_of(said + REASONS[reason])
 
 
 def reference(typed):
@@ -86,14 +88,14 @@ def finish(child, timeout=20):
 def case_full_disk():
     with open("/dev/full", "wb") as full, typed(SHORT) as stdin:
         status, err = finish(run(stdin, full))
-    return status, err, None, (1, complaint("out", "设备上没有空间"), None)
+    return status, err, None, (1, complaint("out", "ENOSPC"), None)
 
 
 def case_stdout_closed():
     with typed(SHORT) as stdin:
         status, err = finish(run(stdin, subprocess.DEVNULL,
                                  preexec_fn=lambda: os.close(1)))
-    return status, err, None, (1, complaint("out", "错误的文件描述符"), None)
+    return status, err, None, (1, complaint("out", "EBADF"), None)
 
 
 def case_stdout_and_stderr_closed():
@@ -124,7 +126,7 @@ def case_reader_gone():
         feeder.wait()
     took = time.monotonic() - start
     assert took < 10, "the run went on for %.1f s" % took
-    return status, err, None, (1, complaint("out", "断开的管道"), None)
+    return status, err, None, (1, complaint("out", "EPIPE"), None)
 
 
 def case_nonblocking_stdout_slow_reader():
@@ -179,7 +181,7 @@ def case_stdin_directory():
         status, err = finish(child)
         out.seek(0)
         # What was written before the read is out: the menu and the prompt.
-        return status, err, out.read(), (1, complaint("in", "是一个目录"),
+        return status, err, out.read(), (1, complaint("in", "EISDIR"),
                                          reference(b""))
 
 
@@ -188,7 +190,7 @@ def case_stdin_closed():
         child = run(subprocess.DEVNULL, out, preexec_fn=lambda: os.close(0))
         status, err = finish(child)
         out.seek(0)
-        return status, err, out.read(), (1, complaint("in", "错误的文件描述符"),
+        return status, err, out.read(), (1, complaint("in", "EBADF"),
                                          reference(b""))
 
 
@@ -210,7 +212,7 @@ def case_write_takes_nothing():
     with typed(SHORT) as stdin:
         status, err = finish(run(stdin, subprocess.DEVNULL,
                                  env=shimmed("write-zero")))
-    return status, err, None, (1, complaint("out", "输入/输出错误"), None)
+    return status, err, None, (1, complaint("out", "EIO"), None)
 
 
 def case_interrupted_calls():
@@ -234,7 +236,7 @@ def case_file_at_its_size_limit():
     with tempfile.TemporaryFile() as out, typed(SHORT) as stdin:
         status, err = finish(run(stdin, out, preexec_fn=limited))
         out.seek(0)
-        return status, err, out.read(), (1, complaint("out", "文件过大"),
+        return status, err, out.read(), (1, complaint("out", "EFBIG"),
                                          reference(SHORT)[:limit])
 
 
@@ -242,7 +244,7 @@ def case_out_of_memory():
     # Under ever larger address-space limits: too little to load the
     # program, then too little to run it, then enough. No run may abort;
     # one that fails says why in one line, and exits with status 1.
-    want = {complaint_of("无法分配内存"), converter_line()}
+    want = {complaint_of(REASONS["ENOMEM"]), converter_line()}
     seen = set()
     for kib in range(1500, 8000, 100):
         def limited(size=kib * 1024):
@@ -259,7 +261,7 @@ def case_out_of_memory():
             return status, err, None, (1, "one of %r" % want, None)
         seen.add(err)
     # A UTF-8 console's converter is the program's one allocation.
-    needed = {complaint_of("无法分配内存")} if encoding == "UTF-8" else set()
+    needed = {complaint_of(REASONS["ENOMEM"])} if encoding == "UTF-8" else set()
     missing = b"".join(needed - seen)
     return 1, missing and b"never said: " + missing, None, (1, b"", None)
 
@@ -270,7 +272,8 @@ def complaint_of(reason):
 
 def converter_line():
     # iconv_open's EINVAL, as Chinese-language systems word it.
-    return ("%s: 无法在GBK与UTF-8之间转换：无效的参数\n" % name).encode("utf-8")
+    return ("%s: %s%s\n" % (name, SHARED["cannot_convert"],
+                            REASONS["EINVAL"])).encode("utf-8")
 
 
 def without_converter(environment):

@@ -18,6 +18,8 @@ set -u
 program=$1
 console=$2
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
+# The main edition's texts, from the dialogue's facts: $t_choice and the like.
+eval "$(python3 "$(dirname "$0")/facts.py" --shell main)"
 
 command -v tmux >/dev/null || { echo "skipped: no tmux"; exit 77; }
 run=("$program")
@@ -116,33 +118,33 @@ waitForWineConsole() {
 # an emoji, then takes 张喆, whose 喆 GB2312 lacks; quits.
 dialogue() {
   [ "$console" = WINE ] && waitForWineConsole
-  waitFor "1	增加新联系人"
-  answer "请输入功能序号以开启操作：" 1 1
-  answer "姓名：" 1 "张三"
-  answer "籍贯：" 1 "北京"
-  answer "电子邮箱：" 1 "zs@a.cn"
-  answer "电话1：" 1 "13800138000"
-  answer "电话2：" 1 "010"
-  answer "按回车键继续" 1 ""
+  waitFor "$t_menu_1"
+  answer "$t_choice" 1 1
+  answer "$t_prompt_name" 1 "张三"
+  answer "$t_prompt_hometown" 1 "北京"
+  answer "$t_prompt_email" 1 "zs@a.cn"
+  answer "$t_prompt_phone1" 1 "13800138000"
+  answer "$t_prompt_phone2" 1 "010"
+  answer "$t_pause" 1 ""
   local choices=2 pauses=1
   if [ "$console" != GBK ]; then
-    answer "请输入功能序号以开启操作：" 2 1
-    answer "姓名：" 2 "ok😀"
-    waitFor "姓名含有GBK无法表示的字符，请重新输入！"
-    answer "姓名：" 3 "张喆"
-    answer "籍贯：" 2 "上海"
-    answer "电子邮箱：" 2 "zz@b.cn"
-    answer "电话1：" 2 "139"
-    answer "电话2：" 2 "021"
-    answer "按回车键继续" 2 ""
+    answer "$t_choice" 2 1
+    answer "$t_prompt_name" 2 "ok😀"
+    waitFor "$t_label_name$t_refused_no_gbk"
+    answer "$t_prompt_name" 3 "张喆"
+    answer "$t_prompt_hometown" 2 "上海"
+    answer "$t_prompt_email" 2 "zz@b.cn"
+    answer "$t_prompt_phone1" 2 "139"
+    answer "$t_prompt_phone2" 2 "021"
+    answer "$t_pause" 2 ""
     choices=3 pauses=2
   fi
-  answer "请输入功能序号以开启操作：" $choices 5
+  answer "$t_choice" $choices 5
   waitFor "张三		北京		zs@a.cn		13800138000		010"
   [ "$console" = GBK ] || waitFor "张喆		上海		zz@b.cn		139		021"
-  answer "按回车键继续" $((pauses + 1)) ""
-  answer "请输入功能序号以开启操作：" $((choices + 1)) 6
-  waitFor "程序结束！"
+  answer "$t_pause" $((pauses + 1)) ""
+  answer "$t_choice" $((choices + 1)) 6
+  waitFor "$t_bye"
 }
 
 # Puts `text` on the terminal at once, as a paste does; line feeds as Enter.
@@ -171,50 +173,50 @@ editing() {
     "${wrap[*]} env PS1='$ ' HISTFILE=/dev/null bash --norc --noprofile -i"
   waitFor '^[$] $'
   paste "$program"$'\n'
-  answer "请输入功能序号以开启操作：" 1 1
-  shown "姓名：" 1
-  keys -l "张王"; keys BSpace; keys -l "三"; waitFor "姓名：张三"
+  answer "$t_choice" 1 1
+  shown "$t_prompt_name" 1
+  keys -l "张王"; keys BSpace; keys -l "三"; waitFor "${t_prompt_name}张三"
   keys Enter
-  waitFor "籍贯："
-  keys -l "京"; keys Left; keys -l "北"; waitFor "籍贯：北京"
+  waitFor "$t_prompt_hometown"
+  keys -l "京"; keys Left; keys -l "北"; waitFor "${t_prompt_hometown}北京"
   keys Enter
-  answer "电子邮箱：" 1 "zs@a.cn"
-  answer "电话1：" 1 "13800138000"
-  answer "电话2：" 1 "010"
-  answer "按回车键继续" 1 ""
+  answer "$t_prompt_email" 1 "zs@a.cn"
+  answer "$t_prompt_phone1" 1 "13800138000"
+  answer "$t_prompt_phone2" 1 "010"
+  answer "$t_pause" 1 ""
   # The lines so far, the last first: 010, 13800138000, zs@a.cn, 北京, 张三.
-  answer "请输入功能序号以开启操作：" 2 2
-  waitFor "请输入欲查找的联系人姓名："
+  answer "$t_choice" 2 2
+  waitFor "$t_find"
   keys Up Up Up Up Up Up Up Down
-  waitFor "请输入欲查找的联系人姓名：张三 *$"
+  waitFor "${t_find}张三 *$"
   keys Enter
   waitForCount "张三		北京		zs@a.cn		13800138000		010" 1
-  answer "按回车键继续" 2 ""
-  answer "请输入功能序号以开启操作：" 3 1
-  waitFor "请输入联系人信息："
+  answer "$t_pause" 2 ""
+  answer "$t_choice" 3 1
+  waitFor "$t_ask_new"
   paste $'李四\n上海\nls@b.cn\n139\n021\n'
-  for line in "姓名：李四" "籍贯：上海" "电子邮箱：ls@b.cn" "电话1：139" "电话2：021"; do
+  for line in "${t_prompt_name}李四" "${t_prompt_hometown}上海" "${t_prompt_email}ls@b.cn" "${t_prompt_phone1}139" "${t_prompt_phone2}021"; do
     waitFor "^$line *\$"
   done
-  answer "按回车键继续" 3 ""
+  answer "$t_pause" 3 ""
   # Wider than the screen: 张三 and a hundred letters, typed from the end.
-  answer "请输入功能序号以开启操作：" 4 2
-  waitFor "请输入欲查找的联系人姓名："
+  answer "$t_choice" 4 2
+  waitFor "$t_find"
   keys -l " $(printf 'a%.0s' $(seq 100))"; keys Home; keys -l "张三"
-  waitFor "请输入欲查找的联系人姓名：张三 a{100} *$"
+  waitFor "${t_find}张三 a{100} *$"
   keys Enter
   waitForCount "张三		北京		zs@a.cn		13800138000		010" 2
-  answer "按回车键继续" 4 ""
-  shown "请输入功能序号以开启操作：" 5
-  keys -l 5; waitFor "操作：5 *$"
+  answer "$t_pause" 4 ""
+  shown "$t_choice" 5
+  keys -l 5; waitFor "${t_choice}5 *$"
   keys C-z
   waitFor "Stopped"
   paste $'fg\n'
-  waitForCount "请输入功能序号以开启操作：5" 2
+  waitForCount "${t_choice}5" 2
   keys Enter
   waitFor "李四		上海		ls@b.cn		139		021"
-  answer "按回车键继续" 5 ""
-  shown "请输入功能序号以开启操作：" 7
+  answer "$t_pause" 5 ""
+  shown "$t_choice" 7
   keys C-c
   paste $'echo EXITED $?\n'
   waitFor "EXITED 130"
@@ -236,7 +238,7 @@ wayOut() {
   job=$(pgrep -n -f "job.py '?$program'? $work")
   found=$(settings)
   keys Enter
-  shown "请输入功能序号以开启操作：" 1
+  shown "$t_choice" 1
   pid=$(pgrep -P "$job")
   [ "$(settings)" != "$found" ] || fail "the program left the terminal's mode as it was"
   case $end in
@@ -246,15 +248,15 @@ wayOut() {
     C-z)
       # Stopped, the terminal is as it was; continued, as by fg, the
       # program takes it again and draws the line anew.
-      keys -l 5; waitFor "操作：5 *$"
+      keys -l 5; waitFor "${t_choice}5 *$"
       keys C-z
       waitFor "STOPPED"
       [ "$(settings)" = "$found" ] || fail "stopped, the terminal's settings changed"
       keys Enter
-      waitForCount "请输入功能序号以开启操作：5" 2
+      waitForCount "${t_choice}5" 2
       [ "$(settings)" != "$found" ] || fail "continued, the program did not take the terminal again"
       keys Enter
-      answer "按回车键继续" 1 ""
+      answer "$t_pause" 1 ""
       type_ 6
       ;;
   esac
@@ -276,7 +278,7 @@ session=console
 tmux_ -f /dev/null new-session -d -s $session -x 160 -y 80 "${run[*]}; echo EXITED \$?; sleep 30"
 dialogue
 waitFor "EXITED 0"
-screen | grep -qE "$(pattern "姓名		籍贯		电子邮箱		电话1		电话2")" || fail "no listing header"
+screen | grep -qE "$(pattern "$t_list_header")" || fail "no listing header"
 passed=1
 
 if [ "$console" != WINE ]; then

@@ -30,13 +30,18 @@ check() {
   fi
 }
 
+# The error lines' texts, from the dialogue's facts.
+fact() { python3 "$(dirname "$0")/facts.py" "$1"; }
+cannot_read=$(fact cannot_read)
+cannot_write=$(fact cannot_write)
+
 timeout 60 "$wine" "$exe" <"$work/typed" >/dev/full 2>"$work/err"
-check "stdout is a full device" "无法写入标准输出：" "设备上没有空间"
+check "stdout is a full device" "$cannot_write" "$(fact ENOSPC)"
 timeout 60 "$wine" "$exe" <"$work/typed" >&- 2>"$work/err"
-check "stdout closed" "无法写入标准输出：" "错误的文件描述符"
+check "stdout closed" "$cannot_write" "$(fact EBADF)"
 # Wine's C runtime reads a directory as an invalid argument.
 timeout 60 "$wine" "$exe" </ >/dev/null 2>"$work/err"
-check "stdin a directory" "无法读取标准输入：" "无效的参数"
+check "stdin a directory" "$cannot_read" "$(fact EINVAL)"
 
 echo "wine streams: $passed passed, $failed failed"
 [ $failed -eq 0 ]

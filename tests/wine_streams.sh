@@ -31,17 +31,16 @@ check() {
 }
 
 # The error lines' texts, from the dialogue's facts.
-fact() { python3 "$(dirname "$0")/facts.py" "$1"; }
-cannot_read=$(fact cannot_read)
-cannot_write=$(fact cannot_write)
+# Taken before the runs: check() reads the status of the run just before it.
+eval "$(python3 "$(dirname "$0")/facts.py" --shell main)"
 
 timeout 60 "$wine" "$exe" <"$work/typed" >/dev/full 2>"$work/err"
-check "stdout is a full device" "$cannot_write" "$(fact ENOSPC)"
+check "stdout is a full device" "$t_cannot_write" "$t_ENOSPC"
 timeout 60 "$wine" "$exe" <"$work/typed" >&- 2>"$work/err"
-check "stdout closed" "$cannot_write" "$(fact EBADF)"
+check "stdout closed" "$t_cannot_write" "$t_EBADF"
 # Wine's C runtime reads a directory as an invalid argument.
 timeout 60 "$wine" "$exe" </ >/dev/null 2>"$work/err"
-check "stdin a directory" "$cannot_read" "$(fact EINVAL)"
+check "stdin a directory" "$t_cannot_read" "$t_EINVAL"
 
 echo "wine streams: $passed passed, $failed failed"
 [ $failed -eq 0 ]

@@ -41,6 +41,13 @@ check "stdout closed" "$t_cannot_write" "$t_EBADF"
 # Wine's C runtime reads a directory as an invalid argument.
 timeout 60 "$wine" "$exe" </ >/dev/null 2>"$work/err"
 check "stdin a directory" "$t_cannot_read" "$t_EINVAL"
+# All the input is read at once, so the last write is main's last flush, and
+# the file may grow to 1 KiB only (SIGXFSZ ignored). Wine's C runtime reports
+# the EFBIG as a bad file descriptor.
+printf '5\n\n5\n\n5\n\n5\n\n6\n' >"$work/typed-more"
+(ulimit -f 1; trap '' XFSZ
+ timeout 60 "$wine" "$exe" <"$work/typed-more" >"$work/limited" 2>"$work/err")
+check "stdout a file at its size limit, at the last flush" "$t_cannot_write" "$t_EBADF"
 
 echo "wine streams: $passed passed, $failed failed"
 [ $failed -eq 0 ]

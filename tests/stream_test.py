@@ -10,9 +10,11 @@ nothing is lost.
 On a UTF-8 console, a C library that cannot convert between GBK and UTF-8
 stops the run before the menu, with status 1 and one line in UTF-8.
 
-Usage: stream_test.py PROGRAM NAME GBK|UTF-8 [SHIM]
+Usage: stream_test.py PROGRAM NAME GBK|UTF-8 [SHIM] [--case CASE]
+       stream_test.py --list GBK|UTF-8 [SHIM]
 SHIM is stream_shim.c built as a library to preload: with it, a write that
-takes nothing and interrupted calls are tried too.
+takes nothing, interrupted calls and more are tried too. --case runs one
+case; --list names them all, one a line, as ctest runs them.
 """
 import fcntl
 import os
@@ -26,8 +28,18 @@ import time
 
 from facts import ADD, LIST, QUIT, REASONS, SHARED, TABLE_SIZE, command
 
-program, name, encoding = sys.argv[1], sys.argv[2], sys.argv[3]
-shim = sys.argv[4] if len(sys.argv) > 4 else None
+arguments = sys.argv[1:]
+only = None
+if "--case" in arguments:
+    at = arguments.index("--case")
+    only = arguments[at + 1]
+    del arguments[at:at + 2]
+if arguments[0] == "--list":
+    program = name = None
+    encoding, shim = arguments[1], (arguments[2] if len(arguments) > 2 else None)
+else:
+    program, name, encoding = arguments[:3]
+    shim = arguments[3] if len(arguments) > 3 else None
 codec = "gbk" if encoding == "GBK" else "utf-8"
 
 # Thirty contacts, then the listing again and again: far more output than a
@@ -297,42 +309,58 @@ def gconv_missing(*pairs):
     return case
 
 
+# Each case: its name as ctest shows it, what it tries, and the case.
 CASES = [
-    ("stdout is a full disk", case_full_disk),
-    ("stdout closed", case_stdout_closed),
-    ("stdout and stderr closed", case_stdout_and_stderr_closed),
-    ("the reader has gone, SIGPIPE ignored, endless input", case_reader_gone),
-    ("non-blocking stdout pipe, slow reader", case_nonblocking_stdout_slow_reader),
-    ("non-blocking stdin pipe, typed after a pause", case_nonblocking_stdin_pipe),
-    ("non-blocking terminal, typed after a pause", case_nonblocking_terminal),
-    ("stdin a directory", case_stdin_directory),
-    ("stdin closed", case_stdin_closed),
-    ("a 64 KiB stack", case_small_stack),
-    ("stdout a file at its size limit, at the last flush",
+    ("full_disk", "stdout is a full disk", case_full_disk),
+    ("stdout_closed", "stdout closed", case_stdout_closed),
+    ("stdout_stderr_closed", "stdout and stderr closed",
+     case_stdout_and_stderr_closed),
+    ("reader_gone", "the reader has gone, SIGPIPE ignored, endless input",
+     case_reader_gone),
+    ("slow_reader", "non-blocking stdout pipe, slow reader",
+     case_nonblocking_stdout_slow_reader),
+    ("nonblocking_pipe", "non-blocking stdin pipe, typed after a pause",
+     case_nonblocking_stdin_pipe),
+    ("nonblocking_terminal", "non-blocking terminal, typed after a pause",
+     case_nonblocking_terminal),
+    ("stdin_directory", "stdin a directory", case_stdin_directory),
+    ("stdin_closed", "stdin closed", case_stdin_closed),
+    ("small_stack", "a 64 KiB stack", case_small_stack),
+    ("file_size_limit", "stdout a file at its size limit, at the last flush",
      case_file_at_its_size_limit),
 ]
 if shim:
     # Not under the sanitizers, which go without the shim: they need far
     # more address space than the program.
     CASES += [
-        ("out of memory, never an abort", case_out_of_memory),
-        ("stdout takes no bytes", case_write_takes_nothing),
-        ("a read and a write interrupted once each", case_interrupted_calls),
+        ("out_of_memory", "out of memory, never an abort", case_out_of_memory),
+        ("write_takes_nothing", "stdout takes no bytes", case_write_takes_nothing),
+        ("interrupted", "a read and a write interrupted once each",
+         case_interrupted_calls),
     ]
 if encoding == "UTF-8":
     # Each converter missing alone, and both of GBK's.
     CASES += [
-        ("no converter between GBK and UTF-8",
+        ("no_gbk_converters", "no converter between GBK and UTF-8",
          gconv_missing(("GBK//", "INTERNAL"), ("INTERNAL", "GBK//"))),
-        ("no converter from GBK, the output's", gconv_missing(("GBK//", "INTERNAL"))),
-        ("no converter to GBK, the typed words'", gconv_missing(("INTERNAL", "GBK//"))),
+        ("no_output_converter", "no converter from GBK, the output's",
+         gconv_missing(("GBK//", "INTERNAL"))),
+        ("no_typed_converter", "no converter to GBK, the typed words'",
+         gconv_missing(("INTERNAL", "GBK//"))),
     ]
     if shim:
-        CASES.append(("no converter from UTF-8 to UTF-32, the check of typed UTF-8",
+        CASES.append(("no_utf32_converter",
+                      "no converter from UTF-8 to UTF-32, the check of typed UTF-8",
                       lambda: without_converter(shimmed("no-utf32"))))
 
+if program is None:
+    print("\n".join(case_id for case_id, _, _ in CASES))
+    sys.exit(0)
+
 passed = failed = 0
-for label, case in CASES:
+for case_id, label, case in CASES:
+    if only is not None and case_id != only:
+        continue
     try:
         status, err, out, (want_status, want_err, want_out) = case()
         problems = []
@@ -351,5 +379,6 @@ for label, case in CASES:
     else:
         passed += 1
         print("ok   %s" % label)
-print("streams: %d passed, %d failed" % (passed, failed))
+if passed + failed == 0:
+    sys.exit("no case %r" % only)
 sys.exit(1 if failed else 0)

@@ -51,6 +51,10 @@ class StandardStreams {
   Source& input() { return *input_; }
   Sink& output() { return *output_; }
 
+  // Leaves a terminal that the line editor took as it was found, for a run
+  // that ends at once (out of memory); nothing elsewhere.
+  static void putBackTerminal();
+
  private:
   StandardInput standardInput_;
   StandardOutput standardOutput_;

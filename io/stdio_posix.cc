@@ -54,3 +54,5 @@ StandardStreams::StandardStreams(Charset charset) {
   input_ = &*terminal_;
   output_ = &terminal_->output();
 }
+
+void StandardStreams::putBackTerminal() { Terminal::putBackNow(); }

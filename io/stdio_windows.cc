@@ -107,3 +107,5 @@ int StandardOutput::write(const char* data, size_t size) {
 }
 
 StandardStreams::StandardStreams(Charset /*charset*/) {}
+
+void StandardStreams::putBackTerminal() {}

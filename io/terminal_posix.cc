@@ -111,6 +111,8 @@ Terminal::~Terminal() {
   if (mode_ == Mode::kEditing) giveBack();
 }
 
+void Terminal::putBackNow() { putBack(); }
+
 void Terminal::giveBack() {
   putBack();
   for (size_t i = 0; i < std::size(kEnding); ++i) {

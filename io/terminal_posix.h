@@ -40,6 +40,10 @@ class Terminal final : public Source {
   // line is typed after.
   Sink& output() { return output_; }
 
+  // Puts the terminal's mode back as it was found, for a run that must end
+  // at once, without its destructors; a terminal never taken is left alone.
+  static void putBackNow();
+
  private:
   class Output final : public Sink {
    public:

@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "book/text_rule.h"
 #include "book/texts.h"
 
 namespace {
@@ -40,11 +41,15 @@ void refuse(const Word& word, std::string_view prompt, size_t longest,
 // the console has ended(), asks for nothing and leaves the field as it was.
 template <size_t N>
 void readField(std::string_view prompt, char (&field)[N], Console& console) {
-  static_assert(N - 1 <= Word::kKeptBytes, "a word keeps enough for any field");
+  static_assert(N - 1 <= kLongestText, "a word keeps enough for any field");
   while (!console.ended()) {
     console.write(prompt);
-    Word word = readWord(console);
+    Word word = readWord(console, kLongestText);
     if (console.ended()) return;
+    // A word longer than any field is refused for that, whatever it holds.
+    if (word.problem == Word::Problem::kNone && word.length <= kLongestText) {
+      word.problem = textProblem(word.view());
+    }
     if (word.fits(longestText(field))) {
       copyField(field, word.view());
       return;
@@ -65,13 +70,14 @@ void readDetails(friend_list& contact, Console& console) {
 // Prompts with `ask` and reads the name sought, then ends the prompt's line.
 Word askName(std::string_view ask, Console& console) {
   console.write(ask);
-  Word name = readWord(console);
+  Word name = readWord(console, kLongestText);
   if (!console.ended()) console.write("\n");
   return name;
 }
 
 // Position of the contact named `name`, or -1. A word longer than any name
-// was kept only in part and can be nobody's, nor can one that is no text.
+// was kept only in part and can be nobody's; nor can one that is no text,
+// since every name stored is text.
 int positionOf(const friend_list* book, const int* count, const Word& name) {
   return name.fits(longestText(book->name))
              ? findIndex(book, count, name.c_str())

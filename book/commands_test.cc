@@ -142,6 +142,14 @@ TEST(Getnewfri, WordThatIsNoTextIsAskedAgainNamingTheField) {
        name + std::string(kNotGbkText) + std::string(kPromptName)},
       {"ok \x1b[8m\nh e 1 2",
        hometown + std::string(kHasControl) + std::string(kPromptHometown)},
+      // A word of exactly the widest field's 12 bytes was once stored
+      // unjudged: a telephone number that turned the listing red.
+      {"ok h e 1380\x1b[31m000\n1 2", label(kPromptPhone1) +
+                                          std::string(kHasControl) +
+                                          std::string(kPromptPhone1)},
+      {"ok h e 1 13800138000\x81\n2", label(kPromptPhone2) +
+                                          std::string(kNotGbkText) +
+                                          std::string(kPromptPhone2)},
   };
   for (const Case& c : cases) {
     Book book;

@@ -24,6 +24,15 @@ struct friend_list {
 };
 static_assert(sizeof(friend_list) == 56, "the five fields lie back to back");
 
+// The most text any field holds, the telephone numbers': a word read for a
+// field is kept that far, and judged by the text rule that far.
+constexpr size_t kLongestText = sizeof(friend_list::phone1) - 1;
+static_assert(sizeof(friend_list::name) - 1 <= kLongestText &&
+                  sizeof(friend_list::hometown) - 1 <= kLongestText &&
+                  sizeof(friend_list::email) - 1 <= kLongestText &&
+                  sizeof(friend_list::phone2) - 1 <= kLongestText,
+              "kLongestText is the widest field's");
+
 // Longest text a field of `N` bytes holds: one byte goes to the terminator.
 template <size_t N>
 constexpr size_t longestText(const char (&/*field*/)[N]) {

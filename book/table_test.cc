@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "book/testing.h"
+#include "book/text_rule.h"
 #include "book/texts.h"
 
 namespace {
@@ -90,6 +91,44 @@ TEST(ShowOne, NotFoundHasNoHeader) {
   std::string out =
       dialogue("", [&](Console& console) { showone(book.slots, -1, console); });
   EXPECT_EQ(std::string(kNotFound) + "\n", out);
+}
+
+TEST(TextProblem, WellFormedGbkWithNoControlCharacterIsText) {
+  using P = Word::Problem;
+  struct Case {
+    std::string_view gbk;
+    P want;
+  };
+  const Case cases[] = {
+      // The ends of the lead and trail ranges, and the bytes below them.
+      {"ab", P::kNone},
+      {"\x81\x40", P::kNone},
+      {"\x81\x7e", P::kNone},
+      {"\x81\x80", P::kNone},
+      {"\xfe\xfe", P::kNone},
+      {"\xfe\x40x", P::kNone},
+      {"\x80", P::kNone},  // the euro sign of code page 936
+      {"~ !", P::kNone},
+      // Broken GBK.
+      {"ab\x81", P::kBrokenGbk},    // a lead byte at the word's end
+      {"ab\xfe", P::kBrokenGbk},    // the last lead byte, at the end too
+      {"\xd5", P::kBrokenGbk},      // one alone
+      {"\x81\x39", P::kBrokenGbk},  // a trail byte below 0x40
+      {"\x81\x7f", P::kBrokenGbk},  // or 0x7F
+      {"\xd5\xff", P::kBrokenGbk},  // or 0xFF
+      {"\xd5\x1b", P::kBrokenGbk},  // a control character is no trail
+      {"a\xff", P::kBrokenGbk},     // 0xFF is never GBK
+      // Control characters.
+      {"\x1b[D", P::kControl},  // an arrow key
+      {"ab\x08", P::kControl},  // backspace
+      {"\x7f", P::kControl},    // DEL
+      {"\x01", P::kControl},
+      {"x\x1f", P::kControl},
+      {"\x0e", P::kControl},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.want, textProblem(c.gbk)) << testing::PrintToString(c.gbk);
+  }
 }
 
 }  // namespace

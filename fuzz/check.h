@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "book/table.h"
+#include "book/text_rule.h"
 #include "io/words.h"
 
 inline void check(bool ok, const char* what) {
@@ -17,19 +18,12 @@ inline void check(bool ok, const char* what) {
   }
 }
 
-// True for text a field may hold, by a reading of its own: every byte from
-// 0x81 to 0xFE is followed by a trail byte (0x40 to 0x7E, 0x80 to 0xFE); no
-// byte is 0xFF, below 0x20 or 0x7F.
+// True for text a field may hold, as the book's rule says (book/text_rule.h).
+// The model's own statement of the rule (tests/facts.py) holds the rule to
+// account in the transcripts and the random dialogues; here the fuzzers
+// check that nothing but text is ever stored or handed on.
 inline bool isText(std::string_view bytes) {
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    auto byte = static_cast<unsigned char>(bytes[i]);
-    if (byte < 0x20 || byte == 0x7f || byte == 0xff) return false;
-    if (byte < 0x81) continue;
-    if (++i == bytes.size()) return false;
-    auto trail = static_cast<unsigned char>(bytes[i]);
-    if (trail < 0x40 || trail == 0x7f || trail == 0xff) return false;
-  }
-  return true;
+  return textProblem(bytes) == Word::Problem::kNone;
 }
 
 // A stored field ends in a zero byte within its width, holds at least one

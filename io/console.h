@@ -34,7 +34,7 @@ class Source {
 
   // A source that converts what is typed into GBK itself (a Windows
   // console's) gives this byte, which no GBK text holds, in place of a word
-  // with a character that GBK cannot hold; textProblem() (words.h) tells it
+  // with a character that GBK cannot hold; readWord() (words.h) tells it
   // from a byte typed.
   static constexpr char kNoGbkForm = '\xff';
   // True for such a source; from a source of bytes as typed, 0xFF is a

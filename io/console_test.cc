@@ -33,7 +33,7 @@ TEST(Console, BufferedInputNeedsNoFlush) {
   auto& [source, sink, console] = typed;
   for (int i = 0; i < 3; ++i) {
     console.write("?");
-    readWord(console);
+    readWord(console, 12);
   }
   EXPECT_EQ("?", sink.text);  // only the first prompt waited
   console.flush();
@@ -81,7 +81,7 @@ TEST(Console, EndedIsStickyAndOnlyForAGet) {
 TEST(Console, ReadErrorEndsTheDialogueButNotTheOutput) {
   MemoryConsole typed("ab", SIZE_MAX, EIO);
   auto& [source, sink, console] = typed;
-  EXPECT_EQ("ab", readWord(console).view());
+  EXPECT_EQ("ab", readWord(console, 12).view());
   EXPECT_TRUE(console.ended());  // the error came where the end would
   ASSERT_TRUE(console.failure());
   EXPECT_EQ(Console::Failure::Stream::kInput, console.failure()->stream);

@@ -40,11 +40,11 @@ class EncodedOutput {
   int conversionError_ = 0;
 };
 
-// Makes a Word of the bytes typed, in the console's encoding: `typed` holds
-// the first kTypedBytesKept of them at most, `typedLength` counts them all.
-// encoding_gbk.cc stores the bytes as typed, encoding_utf8.cc converts them
-// to GBK.
-Word decodeWord(std::string_view typed, size_t typedLength);
+// Makes a Word of the bytes typed, in the console's encoding, keeping its
+// first `keep` bytes of GBK: `typed` holds the first typedBytesKept(keep) of
+// them at most, `typedLength` counts them all. encoding_gbk.cc stores the
+// bytes as typed, encoding_utf8.cc converts them to GBK.
+Word decodeWord(std::string_view typed, size_t typedLength, size_t keep);
 
 // Takes `gbkBytes` bytes of input as a GBK console would have typed them, for
 // the pause, which reads bytes and discards them. A GBK console's are its

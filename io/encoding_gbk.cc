@@ -2,9 +2,9 @@
 // unchanged.
 #include "io/encoding.h"
 
-Word decodeWord(std::string_view typed, size_t typedLength) {
+Word decodeWord(std::string_view typed, size_t typedLength, size_t keep) {
   Word word;
-  typed.copy(word.kept, Word::kKeptBytes);
+  word.kept = typed.substr(0, keep);
   word.length = typedLength;
   return word;
 }

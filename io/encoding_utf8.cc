@@ -62,11 +62,11 @@ Iconv& toUtf32() {
 
 bool isUtf8(std::string_view typed) {
   Iconv& converter = toUtf32();
-  char wide[4 * kTypedBytesKept];
+  std::string wide(4 * typed.size(), '\0');
   const char* in = typed.data();
   size_t inLeft = typed.size();
-  char* out = wide;
-  size_t outLeft = sizeof wide;
+  char* out = wide.data();
+  size_t outLeft = wide.size();
   bool ok = converter.ok() && converter.convert(&in, &inLeft, &out, &outLeft);
   converter.reset();
   return ok;
@@ -180,17 +180,19 @@ EncodedOutput::EncodedOutput(Sink& out) : out_(out) {
 }
 EncodedOutput::~EncodedOutput() = default;
 
-Word decodeWord(std::string_view typed, size_t typedLength) {
+Word decodeWord(std::string_view typed, size_t typedLength, size_t keep) {
   Word word;
   if (typedLength > typed.size()) {  // too long whatever it holds: keep none
     word.length = typedLength;
     return word;
   }
-  char gbk[2 * kTypedBytesKept];
+  // GBK takes no more bytes than UTF-8 for the characters it has; twice as
+  // many leaves room to spare.
+  std::string gbk(2 * typed.size(), '\0');
   const char* in = typed.data();
   size_t inLeft = typed.size();
-  char* out = gbk;
-  size_t outLeft = sizeof gbk;
+  char* out = gbk.data();
+  size_t outLeft = gbk.size();
   Iconv& converter = toGbk();
   if (!converter.ok() || !converter.convert(&in, &inLeft, &out, &outLeft)) {
     converter.reset();
@@ -198,7 +200,7 @@ Word decodeWord(std::string_view typed, size_t typedLength) {
         isUtf8(typed) ? Word::Problem::kNoGbkForm : Word::Problem::kBadUtf8;
     return word;
   }
-  std::string_view converted(gbk, sizeof gbk - outLeft);
+  std::string_view converted(gbk.data(), gbk.size() - outLeft);
   // The C library drops some characters GBK cannot hold (the tag characters
   // U+E0000 to U+E007F) without a word: a character that came out as no
   // bytes had no GBK form either.
@@ -206,7 +208,7 @@ Word decodeWord(std::string_view typed, size_t typedLength) {
     word.problem = Word::Problem::kNoGbkForm;
     return word;
   }
-  converted.copy(word.kept, Word::kKeptBytes);
+  word.kept = converted.substr(0, keep);
   word.length = converted.size();
   return word;
 }

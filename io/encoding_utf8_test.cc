@@ -12,6 +12,9 @@
 
 namespace {
 
+// As much as the book keeps of a word: its widest field's text.
+constexpr size_t kKeep = 12;
+
 struct Decoded {
   std::string gbk;
   size_t length;
@@ -22,7 +25,7 @@ Decoded decode(std::string_view typed) {
   MemorySource source(typed);
   MemorySink sink;
   Console console(source, sink);
-  Word word = readWord(console);
+  Word word = readWord(console, kKeep);
   EXPECT_FALSE(console.ended()) << typed;
   return {std::string(word.view()), word.length, word.problem};
 }
@@ -67,7 +70,7 @@ TEST(DecodeWord, StoresTheGbkFormAndRefusesWhatHasNone) {
     Decoded got = decode(c.typed);
     EXPECT_EQ(c.problem, got.problem) << c.label;
     EXPECT_EQ(c.length, got.length) << c.label;
-    if (c.length <= Word::kKeptBytes) {
+    if (c.length <= kKeep) {
       EXPECT_EQ(c.gbk, got.gbk) << c.label;
     }
   }
@@ -78,9 +81,9 @@ TEST(DecodeWord, RefusalsFollowOneAnother) {
   MemorySource source("\xe5\xbc \xf0\x9f\x98\x80 \xe5\xbc\xa0");
   MemorySink sink;
   Console console(source, sink);
-  EXPECT_EQ(Word::Problem::kBadUtf8, readWord(console).problem);
-  EXPECT_EQ(Word::Problem::kNoGbkForm, readWord(console).problem);
-  EXPECT_EQ("\xd5\xc5", readWord(console).view());  // 张
+  EXPECT_EQ(Word::Problem::kBadUtf8, readWord(console, kKeep).problem);
+  EXPECT_EQ(Word::Problem::kNoGbkForm, readWord(console, kKeep).problem);
+  EXPECT_EQ("\xd5\xc5", readWord(console, kKeep).view());  // 张
 }
 
 std::string throughUtf8Sink(std::string_view gbk, size_t chunk) {

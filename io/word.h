@@ -4,17 +4,17 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 // One word as typed, as the GBK bytes that are stored and compared: its first
-// bytes, enough for the widest field, and its whole length. A longer word is
-// taken whole but kept only in part, so that it is known to be too long
-// without being stored anywhere.
+// bytes, as many as its reader asked to keep, and its whole length. A longer
+// word is taken whole but kept only in part, so that it is known to be too
+// long without being held anywhere.
 struct Word {
-  static constexpr size_t kKeptBytes = 12;
-
-  // Why a word is no text that a field may hold. A word that is text is
-  // well-formed GBK with no control character.
+  // Why a word is no text that a field may hold: what decoding found
+  // (kBadUtf8, kNoGbkForm), or the text rule (book/table.h: kBrokenGbk,
+  // kControl).
   enum class Problem {
     kNone,
     kBadUtf8,    // typed on a UTF-8 console, and not UTF-8
@@ -23,24 +23,22 @@ struct Word {
     kControl,    // holds a control character: ESC, backspace, DEL and such
   };
 
-  // The word, zero-terminated; for a word longer than kKeptBytes, its first
-  // kKeptBytes bytes only, so check fits() before using it as a whole.
-  [[nodiscard]] const char* c_str() const { return kept; }
-  [[nodiscard]] std::string_view view() const {
-    return {kept, length < kKeptBytes ? length : kKeptBytes};
-  }
-  // True for a word that is text of at most `maxLength` bytes.
+  // The word, zero-terminated; for a word longer than what was kept, its
+  // first bytes only, so check fits() before using it as a whole.
+  [[nodiscard]] const char* c_str() const { return kept.c_str(); }
+  [[nodiscard]] std::string_view view() const { return kept; }
+  // True for a word with no problem of at most `maxLength` bytes.
   [[nodiscard]] bool fits(size_t maxLength) const {
     return problem == Problem::kNone && length <= maxLength;
   }
 
-  char kept[kKeptBytes + 1] = {};
+  std::string kept;
   size_t length = 0;
   Problem problem = Problem::kNone;
 };
 
-// How many typed bytes of a word are kept for decoding. A word typed longer
-// than this can only be too long: even in UTF-8, whose Chinese characters
-// take three bytes to GBK's two, it has more than Word::kKeptBytes bytes of
-// GBK.
-constexpr size_t kTypedBytesKept = 3 * Word::kKeptBytes;
+// How many typed bytes are kept to decode a word whose first `keep` bytes of
+// GBK are wanted. A word typed longer can only be longer than `keep`: even in
+// UTF-8, whose Chinese characters take three bytes to GBK's two, it has more
+// than `keep` bytes of GBK.
+constexpr size_t typedBytesKept(size_t keep) { return 3 * keep; }

@@ -1,6 +1,7 @@
 #include "io/words.h"
 
 #include <climits>
+#include <string>
 
 #include "io/encoding.h"
 
@@ -24,48 +25,22 @@ bool isDigit(int c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-Word::Problem textProblem(std::string_view gbk, bool marksNoGbkForm) {
-  // Text is characters that show: GBK's characters, as the line editor
-  // knows them too, less the control characters.
-  for (size_t at = 0; at < gbk.size();) {
-    size_t size =
-        characterSize(Charset::kGbk, static_cast<unsigned char>(gbk[at]));
-    if (size == 0) {  // 0xFF
-      return marksNoGbkForm ? Word::Problem::kNoGbkForm
-                            : Word::Problem::kBrokenGbk;
-    }
-    if (size == 2 &&
-        (at + 1 == gbk.size() ||
-         !continuesCharacter(Charset::kGbk, gbk.substr(at, 1),
-                             static_cast<unsigned char>(gbk[at + 1])))) {
-      return Word::Problem::kBrokenGbk;
-    }
-    if (characterColumns(Charset::kGbk, gbk.substr(at, size)) == 0) {
-      return Word::Problem::kControl;
-    }
-    at += size;
-  }
-  return Word::Problem::kNone;
-}
-
-Word readWord(Console& console) {
+Word readWord(Console& console, size_t keep) {
   int c = firstAfterSeparators(console);
   if (c == Console::kEnd) return {};
-  char typed[kTypedBytesKept];
+  std::string typed;
   size_t length = 0;
   for (;;) {
-    if (length < kTypedBytesKept) typed[length] = static_cast<char>(c);
+    if (length < typedBytesKept(keep)) typed += static_cast<char>(c);
     ++length;
     c = console.peek();
     if (c == Console::kEnd || isSeparator(c)) break;
     console.get();
   }
-  std::string_view kept(typed,
-                        length < kTypedBytesKept ? length : kTypedBytesKept);
-  Word word = decodeWord(kept, length);
-  // A word longer than any field is refused for that, whatever it holds.
-  if (word.problem == Word::Problem::kNone && word.length <= Word::kKeptBytes) {
-    word.problem = textProblem(word.view(), console.marksNoGbkForm());
+  Word word = decodeWord(typed, length, keep);
+  if (console.marksNoGbkForm() && word.problem == Word::Problem::kNone &&
+      word.kept.find(Source::kNoGbkForm) != std::string::npos) {
+    word.problem = Word::Problem::kNoGbkForm;
   }
   return word;
 }

@@ -27,21 +27,14 @@ inline size_t gbkCharacterSize(char first) {
              : 1;
 }
 
-// What keeps the GBK bytes `gbk` from being text, or Problem::kNone. Text is
-// well-formed GBK: a lead byte (0x81 to 0xFE) and a trail byte (0x40 to 0x7E
-// or 0x80 to 0xFE) after it, or one byte below 0x81 (0x80 is code page 936's
-// euro sign); whether a pair is an assigned character is not asked. And it
-// holds no control character: 0x01 to 0x08, 0x0E to 0x1F and 0x7F (the other
-// bytes below 0x20 separate words). 0xFF is never GBK; from a source that
-// marksNoGbkForm() it stands for a character that GBK cannot hold.
-Word::Problem textProblem(std::string_view gbk, bool marksNoGbkForm);
-
 // Skips separators, then takes every byte up to the next separator, leaving
-// that one unread, and makes a Word of them with decodeWord(), judged by
-// textProblem(). When input ends or fails before a word begins, gives an
-// empty Word with the console ended(); after an error met within the word,
-// the console is ended() too.
-Word readWord(Console& console);
+// that one unread, and makes a Word of them with decodeWord(), keeping its
+// first `keep` bytes of GBK. From a source that marksNoGbkForm(), a word
+// that holds its mark has no GBK form. Whether the word is text a field may
+// hold is the book's to judge. When input ends or fails before a word
+// begins, gives an empty Word with the console ended(); after an error met
+// within the word, the console is ended() too.
+Word readWord(Console& console, size_t keep);
 
 // Skips separators, then takes an optional sign and the digits after it,
 // leaving the next byte unread; a number too big for an int gives nullopt,

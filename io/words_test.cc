@@ -12,6 +12,9 @@
 
 namespace {
 
+// As much as the book keeps of a word: its widest field's text.
+constexpr size_t kKeep = 12;
+
 // Words read from `input` until it ends, and the byte left after the last.
 struct Words {
   std::vector<std::string> words;
@@ -22,8 +25,8 @@ Words readAllWords(std::string_view input) {
   MemoryConsole typed(input);
   auto& [source, sink, console] = typed;
   Words got;
-  for (Word word = readWord(console); !console.ended();
-       word = readWord(console)) {
+  for (Word word = readWord(console, kKeep); !console.ended();
+       word = readWord(console, kKeep)) {
     got.words.emplace_back(word.view());
     got.lengths.push_back(word.length);
   }
@@ -57,79 +60,16 @@ TEST(ReadWord, MarkedWordHasNoGbkFormAndUnmarkedIsAsTyped) {
   ConvertingSource converting("ok \xff next");
   MemorySink sink;
   Console console(converting, sink);
-  EXPECT_EQ(Word::Problem::kNone, readWord(console).problem);
-  Word marked = readWord(console);
+  EXPECT_EQ(Word::Problem::kNone, readWord(console, kKeep).problem);
+  Word marked = readWord(console, kKeep);
   EXPECT_EQ(Word::Problem::kNoGbkForm, marked.problem);
   EXPECT_FALSE(marked.fits(9));
-  EXPECT_EQ("next", readWord(console).view());
+  EXPECT_EQ("next", readWord(console, kKeep).view());
 
-  // From a source of bytes, 0xFF is a byte that no GBK text has.
+  // From a source of bytes as typed, 0xFF is no mark: the text rule, the
+  // book's, finds it no GBK.
   MemoryConsole typed("\xff");
-  EXPECT_EQ(Word::Problem::kBrokenGbk, readWord(typed.console).problem);
-}
-
-TEST(TextProblem, WellFormedGbkWithNoControlCharacterIsText) {
-  using P = Word::Problem;
-  struct Case {
-    std::string_view gbk;
-    P want;
-  };
-  const Case cases[] = {
-      // The ends of the lead and trail ranges, and the bytes below them.
-      {"ab", P::kNone},
-      {"\x81\x40", P::kNone},
-      {"\x81\x7e", P::kNone},
-      {"\x81\x80", P::kNone},
-      {"\xfe\xfe", P::kNone},
-      {"\xfe\x40x", P::kNone},
-      {"\x80", P::kNone},  // the euro sign of code page 936
-      {"~ !", P::kNone},
-      // Broken GBK.
-      {"ab\x81", P::kBrokenGbk},    // a lead byte at the word's end
-      {"ab\xfe", P::kBrokenGbk},    // the last lead byte, at the end too
-      {"\xd5", P::kBrokenGbk},      // one alone
-      {"\x81\x39", P::kBrokenGbk},  // a trail byte below 0x40
-      {"\x81\x7f", P::kBrokenGbk},  // or 0x7F
-      {"\xd5\xff", P::kBrokenGbk},  // or 0xFF
-      {"\xd5\x1b", P::kBrokenGbk},  // a control character is no trail
-      {"a\xff", P::kBrokenGbk},     // 0xFF is never GBK
-      // Control characters.
-      {"\x1b[D", P::kControl},  // an arrow key
-      {"ab\x08", P::kControl},  // backspace
-      {"\x7f", P::kControl},    // DEL
-      {"\x01", P::kControl},
-      {"x\x1f", P::kControl},
-      {"\x0e", P::kControl},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(c.want, textProblem(c.gbk, false))
-        << testing::PrintToString(c.gbk);
-  }
-  // From a source that converts what is typed, 0xFF marks a word that GBK
-  // cannot hold.
-  EXPECT_EQ(P::kNoGbkForm, textProblem("\xff", true));
-  EXPECT_EQ(P::kBrokenGbk, textProblem("ab\x81", true));
-}
-
-// A word of exactly the widest field's 12 bytes was once stored unjudged:
-// a telephone number that turned the listing red.
-TEST(ReadWord, JudgesEveryWordAFieldCouldHold) {
-  using P = Word::Problem;
-  struct Case {
-    const char* typed;
-    P want;
-  };
-  const Case cases[] = {
-      {"1380\x1b[31m000", P::kControl},    // 12 bytes
-      {"13800138000\x81", P::kBrokenGbk},  // 12 bytes
-      {"1380\x1b[31m0", P::kControl},      // 10 bytes
-      {"a\x7f", P::kControl},              // 2 bytes
-      {"1380\x1b[31m0000", P::kNone},      // 13 bytes: too long to judge
-  };
-  for (const Case& c : cases) {
-    MemoryConsole typed(c.typed);
-    EXPECT_EQ(c.want, readWord(typed.console).problem) << c.typed;
-  }
+  EXPECT_EQ(Word::Problem::kNone, readWord(typed.console, kKeep).problem);
 }
 
 TEST(ReadWord, NulSeparatesWords) {
@@ -141,7 +81,7 @@ TEST(ReadWord, LongWordIsTakenWholeAndKeptInPart) {
   std::string longWord(100000, 'x');
   Words got = readAllWords(longWord + " next");
   ASSERT_EQ(2u, got.words.size());
-  EXPECT_EQ(std::string(Word::kKeptBytes, 'x'), got.words[0]);
+  EXPECT_EQ(std::string(kKeep, 'x'), got.words[0]);
   EXPECT_EQ(100000u, got.lengths[0]);
   EXPECT_EQ("next", got.words[1]);
 }
@@ -149,16 +89,16 @@ TEST(ReadWord, LongWordIsTakenWholeAndKeptInPart) {
 TEST(ReadWord, LeavesTheSeparatorAfterIt) {
   MemoryConsole typed("name\nrest");
   auto& [source, sink, console] = typed;
-  readWord(console);
+  readWord(console, kKeep);
   EXPECT_EQ('\n', console.get());
 }
 
 TEST(ReadWord, WordAtEndOfInputIsWhole) {
   MemoryConsole typed("  last");
   auto& [source, sink, console] = typed;
-  EXPECT_EQ("last", readWord(console).view());
+  EXPECT_EQ("last", readWord(console, kKeep).view());
   EXPECT_FALSE(console.ended());
-  EXPECT_EQ(0u, readWord(console).length);
+  EXPECT_EQ(0u, readWord(console, kKeep).length);
   EXPECT_TRUE(console.ended());
 }
 

@@ -10,13 +10,18 @@
 #   LANG=C.UTF-8; then once more with its output redirected to a file, which
 #   must hold what was typed as the GBK bytes a GBK console types.
 # On a UTF-8 or Wine console, a name typed with an emoji is refused. On a GBK
-# or UTF-8 console, the line editor then (editing, waysOut below).
-# Usage: terminal_test.sh PROGRAM GBK|UTF-8|WINE. Exits 77 (skipped) without
+# or UTF-8 console, the line editor's parts are `editing` and `waysOut`
+# below.
+# Usage: terminal_test.sh PROGRAM GBK|UTF-8|WINE [dialogue|editing|ways-out]:
+# the dialogue (the default), or the line editor's two parts. Exits 77
+# (skipped) without
 # tmux, without luit for GBK or without Wine, and says which. A luit that
 # cannot start fails the test at once, saying why.
 set -u
 program=$1
 console=$2
+part=${3:-dialogue}
+[ "$console" != WINE ] || [ "$part" = dialogue ] || { echo "skipped: no line editor on Wine's console"; exit 77; }
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 # The main edition's texts, from the dialogue's facts: $t_choice and the like.
 eval "$(python3 "$(dirname "$0")/facts.py" --shell main)"
@@ -51,7 +56,7 @@ fi
 
 # A socket of its own, removed with its folder at the end.
 work=$(mktemp -d)
-tmux_() { tmux -S "$work/tmux" -u "$@"; }
+tmux_() { tmux -S "$work/tmux" -u -f /dev/null "$@"; }
 trap 'tmux_ kill-server 2>/dev/null; $cleanup; rm -rf "$work"' EXIT
 
 # What the checks look at: the screen, or the redirected output as UTF-8.
@@ -274,30 +279,28 @@ waysOut() {
   wayOut C-z 0
 }
 
-session=console
-tmux_ -f /dev/null new-session -d -s $session -x 160 -y 80 "${run[*]}; echo EXITED \$?; sleep 30"
-dialogue
-waitFor "EXITED 0"
-screen | grep -qE "$(pattern "$t_list_header")" || fail "no listing header"
-passed=1
-
-if [ "$console" != WINE ]; then
-  editing
-  waysOut
-  passed=3
-fi
-
-if [ "$console" = WINE ]; then
-  # The same typed at the console, its output redirected: GBK bytes.
-  : >"$work/out"
-  session=redirected
-  tmux_ new-session -d -s $session -x 160 -y 80 "${run[*]} >'$work/out'; echo EXITED \$?; sleep 30"
-  view=output
-  dialogue
-  view=screen
-  waitFor "EXITED 0"
-  row=$(printf '张喆\t\t上海\t\tzz@b.cn\t\t139\t\t021\r\n' | iconv -f UTF-8 -t GBK)
-  LC_ALL=C grep -qaF -- "$row" "$work/out" || fail "the listed row is not the GBK bytes typed"
-  passed=2
-fi
-echo "terminal dialogue: $passed passed, 0 failed"
+case $part in
+  dialogue)
+    session=console
+    tmux_ new-session -d -s $session -x 160 -y 80 "${run[*]}; echo EXITED \$?; sleep 30"
+    dialogue
+    waitFor "EXITED 0"
+    screen | grep -qE "$(pattern "$t_list_header")" || fail "no listing header"
+    if [ "$console" = WINE ]; then
+      # The same typed at the console, its output redirected: GBK bytes.
+      : >"$work/out"
+      session=redirected
+      tmux_ new-session -d -s $session -x 160 -y 80 "${run[*]} >'$work/out'; echo EXITED \$?; sleep 30"
+      view=output
+      dialogue
+      view=screen
+      waitFor "EXITED 0"
+      row=$(printf '张喆\t\t上海\t\tzz@b.cn\t\t139\t\t021\r\n' | iconv -f UTF-8 -t GBK)
+      LC_ALL=C grep -qaF -- "$row" "$work/out" || fail "the listed row is not the GBK bytes typed"
+    fi
+    ;;
+  editing) editing ;;
+  ways-out) waysOut ;;
+  *) echo "no part '$part': dialogue, editing or ways-out"; exit 2 ;;
+esac
+echo "terminal $part: passed"

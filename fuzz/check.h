@@ -51,13 +51,6 @@ void checkTable(const friend_list* book, int count, Visit visit) {
   }
 }
 
-// The longest text of each of the five fields, in order, from the record.
-inline constexpr friend_list kRecord{};
-inline constexpr size_t kLongest[5] = {
-    longestText(kRecord.name), longestText(kRecord.hometown),
-    longestText(kRecord.email), longestText(kRecord.phone1),
-    longestText(kRecord.phone2)};
-
 // The words typed, split where the console splits them.
 inline std::vector<std::string_view> wordsOf(std::string_view typed) {
   std::vector<std::string_view> words;

@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check(sink.text.size() <= (read + 1) * 4096, "output outgrew input read");
 
   const auto typedWords = wordsOf(typed);
-  checkTable(book, count, [&](int, const std::string_view(&texts)[5]) {
+  checkTable(book, count, [&](int, const auto& texts) {
     for (std::string_view text : texts) {
       check(endsOneOf(typedWords, text),
             "a stored field is neither a word typed nor the end of one");

@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     runMenu(book, &count, console);
   }
   const auto typedWords = wordsOf(typed);
-  checkTable(book, count, [&](int, const std::string_view(&texts)[5]) {
+  checkTable(book, count, [&](int, const auto& texts) {
     for (std::string_view text : texts) {
       std::optional<std::string> utf8 = fromGbk(text);
       check(utf8.has_value(), "a stored field is not GBK");

@@ -59,8 +59,9 @@ class Console {
  public:
   // get() and peek() give a byte as 0..255, or kEnd.
   static constexpr int kEnd = -1;
-  // Output goes to the sink once 64 KiB have gathered; a text that passes
-  // that goes with them. Input comes in reads of up to 16 KiB: a person's
+  // Output goes to the sink in writes of at most 64 KiB, a pipe's whole
+  // buffer, so that no write waits for a reader halfway (a text larger
+  // than that goes whole). Input comes in reads of up to 16 KiB: a person's
   // line is far shorter, and a script's reads stay few.
   static constexpr size_t kOutputSize = size_t{64} * 1024;
   static constexpr size_t kInputSize = size_t{16} * 1024;
@@ -80,8 +81,8 @@ class Console {
   ~Console() { flush(); }
 
   void write(std::string_view text) {
+    if (out_.size() + text.size() > kOutputSize) flush();
     out_ += text;
-    if (out_.size() >= kOutputSize) flush();
   }
 
   // Hands everything written so far to the sink. After an output error,

@@ -1,7 +1,7 @@
 """Writes every expected output under dialogue/ from the model: for each
-NAME.in, NAME.out (the main edition) and NAME.early.out (the early one), as a
-GBK console prints them. The transcripts' tests convert them for a UTF-8
-console on their own.
+NAME.in, NAME.PROGRAM.out for each program, NAME.addrbook.out (the main
+edition) and NAME.addrbook-early.out (the early one), as a GBK console prints
+them. The transcripts' tests convert them for a UTF-8 console on their own.
 
 Usage: python3 tests/regen.py          rewrites every output
        python3 tests/regen.py --check  rewrites nothing; fails, naming them,
@@ -13,15 +13,15 @@ import sys
 from model import expected_output
 
 DIALOGUES = pathlib.Path(__file__).resolve().parent / "dialogue"
-# The file of each edition's expected output, beside NAME.in.
-OUTPUTS = {"main": ".out", "early": ".early.out"}
+# The program of each edition, whose name its expected outputs carry.
+PROGRAMS = {"main": "addrbook", "early": "addrbook-early"}
 
 
 def expected_files():
     """(path, bytes) of every expected output the model makes."""
     for typed in sorted(DIALOGUES.glob("*.in")):
-        for edition, suffix in OUTPUTS.items():
-            yield (typed.with_suffix(suffix),
+        for edition, program in PROGRAMS.items():
+            yield (typed.with_suffix(".%s.out" % program),
                    expected_output(typed.read_bytes(), edition))
 
 

@@ -5,9 +5,9 @@
 # the program is one for a UTF-8 console: INPUT and EXPECTED are turned from
 # GBK into UTF-8 first, beside ACTUAL.
 if(ICONV)
+  include(${CMAKE_CURRENT_LIST_DIR}/utf8_form.cmake)
   foreach(file INPUT EXPECTED)
-    execute_process(COMMAND ${ICONV} -f GBK -t UTF-8 ${${file}}
-      OUTPUT_FILE ${ACTUAL}.${file}.utf8 RESULT_VARIABLE failed)
+    addrbook_utf8_form(${${file}} ${ACTUAL}.${file}.utf8 failed)
     if(failed)
       message(FATAL_ERROR "cannot turn ${${file}} into UTF-8")
     endif()

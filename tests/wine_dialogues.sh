@@ -34,8 +34,9 @@ for typed in "$dialogues"/*.in; do
     edition=${run%-crlf}
     in=$typed
     [ "$run" = "$edition" ] || in=$crlfTyped
-    exe=$main_exe expected=$dialogues/$name.out
-    if [ $edition = early ]; then exe=$early_exe expected=$dialogues/$name.early.out; fi
+    exe=$main_exe program=addrbook
+    if [ $edition = early ]; then exe=$early_exe program=addrbook-early; fi
+    expected=$dialogues/$name.$program.out
     raw=$work/$name.$run.raw
     timeout 60 "$wine" "$exe" <"$in" >"$raw" 2>"$raw.err"
     status=$?

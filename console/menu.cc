@@ -2,7 +2,6 @@
 
 #include "book/commands.h"
 #include "console/texts.h"
-#include "io/encoding.h"
 
 namespace {
 

@@ -12,6 +12,10 @@ enum class Charset {
   kUtf8,  // one to four bytes
 };
 
+// The console's encoding as the build has it, defined by the encoding file it
+// links (encoding.h): what its standard input types and its output shows.
+extern const Charset kConsoleCharset;
+
 // How many bytes the character that starts with `first` takes, or 0 when no
 // character starts with it (0xFF in GBK; a continuation byte, or 0xC0, 0xC1
 // and 0xF5 to 0xFF, in UTF-8).

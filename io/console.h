@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "io/charset.h"
+
 // Where input comes from.
 class Source {
  public:
@@ -32,14 +34,10 @@ class Source {
   // there, or until input ends or fails.
   virtual Result read(char* data, size_t size) = 0;
 
-  // A source that converts what is typed into GBK itself (a Windows
-  // console's) gives this byte, which no GBK text holds, in place of a word
-  // with a character that GBK cannot hold; readWord() (words.h) tells it
-  // from a byte typed.
-  static constexpr char kNoGbkForm = '\xff';
-  // True for such a source; from a source of bytes as typed, 0xFF is a
-  // byte that is no GBK.
-  [[nodiscard]] virtual bool marksNoGbkForm() const { return false; }
+  // The encoding of the bytes it gives: the console's, unless the source
+  // converts what is typed itself (a Windows console's gives UTF-8, whatever
+  // the build). A typed word is decoded from it (encoding.h).
+  [[nodiscard]] virtual Charset typed() const { return kConsoleCharset; }
 };
 
 // Where output goes.
@@ -118,7 +116,8 @@ class Console {
     return failure_;
   }
 
-  [[nodiscard]] bool marksNoGbkForm() const { return source_.marksNoGbkForm(); }
+  // The encoding of the bytes typed (Source::typed()).
+  [[nodiscard]] Charset typed() const { return source_.typed(); }
 
  private:
   // Flushes output, then waits for more input. False at the end of input and

@@ -14,9 +14,6 @@
 #include "io/console.h"
 #include "io/word.h"
 
-// The console's encoding, as the line editor edits its characters.
-extern const Charset kConsoleCharset;
-
 // The console's output as its encoding needs it: on a GBK console, `out`
 // itself; on a UTF-8 console, a sink that converts the GBK output on its way
 // to `out`.
@@ -40,16 +37,11 @@ class EncodedOutput {
   int conversionError_ = 0;
 };
 
-// Makes a Word of the bytes typed, in the console's encoding, keeping its
-// first `keep` bytes of GBK: `typed` holds the first typedBytesKept(keep) of
-// them at most, `typedLength` counts them all. encoding_gbk.cc stores the
-// bytes as typed, encoding_utf8.cc converts them to GBK.
-Word decodeWord(std::string_view typed, size_t typedLength, size_t keep);
-
-// Takes `gbkBytes` bytes of input as a GBK console would have typed them, for
-// the pause, which reads bytes and discards them. A GBK console's are its
-// bytes; a UTF-8 console's are whole characters, each beyond ASCII counting
-// as the two bytes of its GBK form, so that the same keys end a pause on
-// either console and no character is split. Stops early at the end of input,
-// with the console ended().
-void takeTypedBytes(Console& console, size_t gbkBytes);
+// Makes a Word of the bytes typed, in `typedIn`, keeping its first `keep`
+// bytes of GBK: `typed` holds the first typedBytesKept(keep) of them at most,
+// `typedLength` counts them all. GBK is stored as typed; UTF-8 is converted
+// to GBK, and a word with a character GBK cannot hold, or that is no UTF-8,
+// says so. encoding_gbk.cc takes GBK only, encoding_utf8.cc converts with
+// the C library's iconv, encoding_windows.cc with the Windows API.
+Word decodeWord(std::string_view typed, size_t typedLength, size_t keep,
+                Charset typedIn);

@@ -180,8 +180,14 @@ EncodedOutput::EncodedOutput(Sink& out) : out_(out) {
 }
 EncodedOutput::~EncodedOutput() = default;
 
-Word decodeWord(std::string_view typed, size_t typedLength, size_t keep) {
+Word decodeWord(std::string_view typed, size_t typedLength, size_t keep,
+                Charset typedIn) {
   Word word;
+  if (typedIn == Charset::kGbk) {
+    word.kept = typed.substr(0, keep);
+    word.length = typedLength;
+    return word;
+  }
   if (typedLength > typed.size()) {  // too long whatever it holds: keep none
     word.length = typedLength;
     return word;
@@ -211,26 +217,4 @@ Word decodeWord(std::string_view typed, size_t typedLength, size_t keep) {
   word.kept = converted.substr(0, keep);
   word.length = converted.size();
   return word;
-}
-
-void takeTypedBytes(Console& console, size_t gbkBytes) {
-  size_t taken = 0;
-  while (taken < gbkBytes) {
-    int first = console.get();
-    if (first == Console::kEnd) return;
-    if (first < 0x80) {
-      ++taken;
-      continue;
-    }
-    // The continuation bytes that its first byte announces, as far as they
-    // come; a byte that starts no character is one alone.
-    size_t size =
-        characterSize(Charset::kUtf8, static_cast<unsigned char>(first));
-    for (size_t i = 1; i < size; ++i) {
-      int next = console.peek();
-      if (next < 0x80 || next > 0xbf) break;
-      console.get();
-    }
-    taken += 2;
-  }
 }

@@ -20,8 +20,8 @@ class StandardInput final : public Source {
  public:
   Result read(char* data, size_t size) override;
 #ifdef _WIN32
-  // A Windows console's input is converted to GBK as it is read.
-  [[nodiscard]] bool marksNoGbkForm() const override;
+  // A Windows console's input comes as UTF-8; redirected, as GBK bytes.
+  [[nodiscard]] Charset typed() const override;
 #endif
 };
 

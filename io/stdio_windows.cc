@@ -41,7 +41,7 @@ bool inputIsConsole() {
   return console;
 }
 
-// Reads a line, or what of it fits, from the console, and gives it as GBK.
+// Reads a line, or what of it fits, from the console, and gives it as UTF-8.
 Source::Result readConsole(char* data, size_t size) {
   static ConsoleInput lines;
   std::string& ready = lines.ready();
@@ -88,7 +88,9 @@ Source::Result StandardInput::read(char* data, size_t size) {
   }
 }
 
-bool StandardInput::marksNoGbkForm() const { return inputIsConsole(); }
+Charset StandardInput::typed() const {
+  return inputIsConsole() ? Charset::kUtf8 : Charset::kGbk;
+}
 
 int StandardOutput::write(const char* data, size_t size) {
   if (isConsole(fd_)) return writeConsole(fd_, data, size);

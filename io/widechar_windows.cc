@@ -48,27 +48,37 @@ size_t wholeCharacters(std::string_view gbk) {
   return at;
 }
 
-std::string typedAsGbk(std::wstring_view piece) {
-  std::string out;
-  size_t at = 0;
-  while (at < piece.size()) {
-    wchar_t c = piece[at];
-    if (c == L'\r' && at + 1 < piece.size() && piece[at + 1] == L'\n') {
-      ++at;  // the line feed that follows is the line end
+std::string utf8Of(std::wstring_view text) {
+  if (text.empty()) return std::string();
+  int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), lengthOf(text),
+                                   nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<size_t>(length > 0 ? length : 0), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), lengthOf(text), utf8.data(),
+                      length, nullptr, nullptr);
+  return utf8;
+}
+
+std::optional<std::wstring> wideOfUtf8(std::string_view utf8) {
+  if (utf8.empty()) return std::wstring();
+  int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
+                                   lengthOf(utf8), nullptr, 0);
+  if (length <= 0) return std::nullopt;
+  std::wstring wide(static_cast<size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
+                      lengthOf(utf8), wide.data(), length);
+  return wide;
+}
+
+std::string typedAsUtf8(std::wstring_view piece) {
+  std::wstring text;
+  for (size_t at = 0; at < piece.size(); ++at) {
+    // The line feed that follows a carriage return is the line end.
+    if (piece[at] == L'\r' && at + 1 < piece.size() && piece[at + 1] == L'\n') {
       continue;
     }
-    if (isWideSeparator(c)) {
-      out += static_cast<char>(c);
-      ++at;
-      continue;
-    }
-    size_t end = at;
-    while (end < piece.size() && !isWideSeparator(piece[end])) ++end;
-    std::optional<std::string> word = gbkOf(piece.substr(at, end - at));
-    out += word ? *word : std::string(1, Source::kNoGbkForm);
-    at = end;
+    text += piece[at];
   }
-  return out;
+  return utf8Of(text);
 }
 
 bool ConsoleInput::take(std::wstring_view got) {
@@ -82,7 +92,7 @@ bool ConsoleInput::take(std::wstring_view got) {
   while (end > 0 && !isWideSeparator(piece[end - 1])) --end;
   if (end > 0 && piece[end - 1] == L'\r') --end;
   cut_ = piece.substr(end);
-  ready_ += typedAsGbk(std::wstring_view(piece).substr(0, end));
+  ready_ += typedAsUtf8(std::wstring_view(piece).substr(0, end));
   return true;
 }
 

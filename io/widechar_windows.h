@@ -1,7 +1,8 @@
 // Text through a Windows console's wide-character interface, whatever the
-// console's code page: what ReadConsoleW gives (UTF-16) becomes the GBK bytes
-// the dialogue reads, and the GBK output becomes the UTF-16 that
-// WriteConsoleW shows. Code page 936 converts both ways. Used by
+// console's code page: what ReadConsoleW gives (UTF-16) becomes the UTF-8
+// bytes the dialogue reads, each word of which becomes GBK as it is read
+// (encoding_windows.cc), and the GBK output becomes the UTF-16 that
+// WriteConsoleW shows. Code page 936 converts to and from GBK. Used by
 // stdio_windows.cc only when a stream is a console; redirected, a stream
 // stays GBK bytes.
 #pragma once
@@ -19,16 +20,22 @@ std::optional<std::string> gbkOf(std::wstring_view text);
 // The UTF-16 form of `gbk`, which holds whole GBK characters only.
 std::wstring wideOf(std::string_view gbk);
 
+// The UTF-8 form of `text`; a half of a surrogate pair becomes U+FFFD, which
+// GBK cannot hold.
+std::string utf8Of(std::wstring_view text);
+
+// The UTF-16 form of `utf8`, or nullopt when it is no UTF-8.
+std::optional<std::wstring> wideOfUtf8(std::string_view utf8);
+
 // How many bytes of `gbk` are whole characters: all of them, unless the last
 // is the first byte of a two-byte character, which waits for its second.
 size_t wholeCharacters(std::string_view gbk);
 
-// What the dialogue reads for a piece of a line that the console gave: the
-// CRLF of Enter becomes one line feed, as in the C runtime's text mode, and
-// every word that has a character GBK cannot hold becomes the one byte
-// Source::kNoGbkForm. `piece` ends at a line end or a separator, so that no
-// word is split between two pieces.
-std::string typedAsGbk(std::wstring_view piece);
+// What the dialogue reads for a piece of a line that the console gave: its
+// UTF-8, with the CRLF of Enter as one line feed, as in the C runtime's text
+// mode. `piece` ends at a line end or a separator, so that no word, nor a
+// surrogate pair, is split between two pieces.
+std::string typedAsUtf8(std::wstring_view piece);
 
 // True for the separators of words.h (isSeparator), as UTF-16.
 inline bool isWideSeparator(wchar_t c) {
@@ -42,7 +49,7 @@ inline bool endsInput(std::wstring_view line) {
 }
 
 // A Windows console's input as the dialogue reads it: what each ReadConsoleW
-// gives goes in, GBK bytes come out. Enter's CRLF becomes one line feed, a
+// gives goes in, UTF-8 bytes come out. Enter's CRLF becomes one line feed, a
 // word that the end of a read cut off waits for its rest, and Ctrl+Z at the
 // start of a line ends the input; after text on the line it is a character.
 class ConsoleInput {
@@ -51,7 +58,7 @@ class ConsoleInput {
   // nothing at all, or Ctrl+Z at the start of a line.
   bool take(std::wstring_view got);
 
-  // The GBK bytes ready for the dialogue; the reader takes them from the
+  // The UTF-8 bytes ready for the dialogue; the reader takes them from the
   // front.
   std::string& ready() { return ready_; }
 

@@ -1,11 +1,13 @@
 // A Windows console's text, through the Windows API, so run under Wine on
-// Linux: the conversions between UTF-16 and GBK, and the console's lines as
-// the dialogue reads them, without a console.
+// Linux: the conversions between UTF-16, UTF-8 and GBK, the console's lines
+// as the dialogue reads them, without a console, and their words decoded.
 #include "io/widechar_windows.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "io/encoding.h"
 
 namespace {
 
@@ -47,12 +49,12 @@ TEST(WholeCharacters, KeepsAFirstByteBack) {
   EXPECT_EQ(2u, wholeCharacters("\xe9\x46\xab"));  // a low trail byte
 }
 
-TEST(ConsoleInput, CrlfIsOneLineFeedAndWordsAreGbk) {
+TEST(ConsoleInput, CrlfIsOneLineFeedAndTextIsUtf8) {
   ConsoleInput lines;
   EXPECT_TRUE(lines.take(L"1\r\n"));
   EXPECT_TRUE(lines.take(L"\r\n"));
   EXPECT_TRUE(lines.take(L"李四 北京\r\n"));
-  EXPECT_EQ("1\n\n\xc0\xee\xcb\xc4 \xb1\xb1\xbe\xa9\n", lines.ready());
+  EXPECT_EQ("1\n\n" + utf8Of(L"李四 北京") + "\n", lines.ready());
 }
 
 TEST(ConsoleInput, CtrlZEndsInputOnlyAtTheStartOfALine) {
@@ -80,16 +82,51 @@ TEST(ConsoleInput, AWordCutByTheEndOfAReadWaitsForItsRest) {
   EXPECT_TRUE(lines.take(L"ab 李"));
   EXPECT_EQ("ab ", lines.ready());
   EXPECT_TRUE(lines.take(L"四\r"));  // the CR of a CRLF waits too
-  EXPECT_EQ("ab \xc0\xee\xcb\xc4", lines.ready());
+  EXPECT_EQ("ab " + utf8Of(L"李四"), lines.ready());
   EXPECT_TRUE(lines.take(L"\n"));
-  EXPECT_EQ("ab \xc0\xee\xcb\xc4\n", lines.ready());
+  EXPECT_EQ("ab " + utf8Of(L"李四") + "\n", lines.ready());
+  // So does the first half of a surrogate pair.
+  ConsoleInput pair;
+  EXPECT_TRUE(pair.take(L"x \xd83d"));
+  EXPECT_TRUE(pair.take(L"\xde00\r\n"));
+  EXPECT_EQ("x " + utf8Of(L"\U0001F600") + "\n", pair.ready());
 }
 
-TEST(ConsoleInput, AWordWithNoGbkFormIsMarkedWhole) {
-  ConsoleInput lines;
-  EXPECT_TRUE(lines.take(L"ok\U0001F600 李四\r\n"));
-  EXPECT_EQ(std::string(1, Source::kNoGbkForm) + " \xc0\xee\xcb\xc4\n",
-            lines.ready());
+TEST(Utf8Of, RoundTrips) {
+  EXPECT_EQ(
+      "\xe5\xbc\xa0"
+      "a",
+      utf8Of(L"张a"));
+  EXPECT_EQ(std::wstring(L"张a"), wideOfUtf8("\xe5\xbc\xa0"
+                                             "a"));
+  EXPECT_FALSE(wideOfUtf8("\xe5\xbc").has_value());
+  EXPECT_FALSE(wideOfUtf8("\xc0\xaf").has_value());
+}
+
+// A word typed at a console is decoded as the dialogue reads it: the word
+// with no GBK form is known as such there, and refused naming its field.
+TEST(DecodeWord, AConsoleWordWithNoGbkFormIsKnownWhereItIsDecoded) {
+  using P = Word::Problem;
+  struct Case {
+    std::wstring typed;
+    std::string gbk;
+    P problem;
+  };
+  const Case cases[] = {
+      {L"李四", "\xc0\xee\xcb\xc4", P::kNone},
+      {L"ok\U0001F600", "", P::kNoGbkForm},
+      {L"\xd55c", "", P::kNoGbkForm},        // Korean
+      {L"ab\U000E0001", "", P::kNoGbkForm},  // a tag character
+      {L"\xd800", "", P::kNoGbkForm},        // half a pair, U+FFFD
+  };
+  for (const Case& c : cases) {
+    std::string typed = utf8Of(c.typed);
+    Word word = decodeWord(typed, typed.size(), 12, Charset::kUtf8);
+    EXPECT_EQ(c.problem, word.problem) << typed;
+    EXPECT_EQ(c.gbk, word.view()) << typed;
+  }
+  // Redirected input is GBK bytes, stored as typed.
+  EXPECT_EQ("\xc0\xee", decodeWord("\xc0\xee", 2, 12, Charset::kGbk).view());
 }
 
 TEST(ConsoleOutput, ALeadByteAtTheEndOfAWriteWaitsForItsTrail) {

@@ -37,12 +37,29 @@ Word readWord(Console& console, size_t keep) {
     if (c == Console::kEnd || isSeparator(c)) break;
     console.get();
   }
-  Word word = decodeWord(typed, length, keep);
-  if (console.marksNoGbkForm() && word.problem == Word::Problem::kNone &&
-      word.kept.find(Source::kNoGbkForm) != std::string::npos) {
-    word.problem = Word::Problem::kNoGbkForm;
+  return decodeWord(typed, length, keep, console.typed());
+}
+
+void takeTypedBytes(Console& console, size_t gbkBytes) {
+  size_t taken = 0;
+  while (taken < gbkBytes) {
+    int first = console.get();
+    if (first == Console::kEnd) return;
+    if (console.typed() == Charset::kGbk || first < 0x80) {
+      ++taken;
+      continue;
+    }
+    // The continuation bytes that its first byte announces, as far as they
+    // come; a byte that starts no character is one alone.
+    size_t size =
+        characterSize(Charset::kUtf8, static_cast<unsigned char>(first));
+    for (size_t i = 1; i < size; ++i) {
+      int next = console.peek();
+      if (next < 0x80 || next > 0xbf) break;
+      console.get();
+    }
+    taken += 2;
   }
-  return word;
 }
 
 std::optional<int> readNumber(Console& console) {

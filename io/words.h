@@ -28,12 +28,12 @@ inline size_t gbkCharacterSize(char first) {
 }
 
 // Skips separators, then takes every byte up to the next separator, leaving
-// that one unread, and makes a Word of them with decodeWord(), keeping its
-// first `keep` bytes of GBK. From a source that marksNoGbkForm(), a word
-// that holds its mark has no GBK form. Whether the word is text a field may
-// hold is the book's to judge. When input ends or fails before a word
-// begins, gives an empty Word with the console ended(); after an error met
-// within the word, the console is ended() too.
+// that one unread, and makes a Word of them with decodeWord(), from the
+// encoding the console's source types, keeping its first `keep` bytes of
+// GBK. Whether the word is text a field may hold is the book's to judge. When
+// input ends or fails before a word begins, gives an empty Word with the
+// console ended(); after an error met within the word, the console is ended()
+// too.
 Word readWord(Console& console, size_t keep);
 
 // Skips separators, then takes an optional sign and the digits after it,
@@ -47,3 +47,11 @@ std::optional<int> readNumber(Console& console);
 // Takes the rest of the line, its line feed included, so that the next read
 // waits for a new line. Where input ends first, the console is ended().
 void skipLine(Console& console);
+
+// Takes `gbkBytes` bytes of input as a GBK console would have typed them, for
+// the pause, which reads bytes and discards them. GBK typed is taken byte by
+// byte; UTF-8 typed in whole characters, each beyond ASCII counting as the
+// two bytes of its GBK form, so that the same keys end a pause on either
+// console and no character is split. Stops early at the end of input, with
+// the console ended().
+void takeTypedBytes(Console& console, size_t gbkBytes);

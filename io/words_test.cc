@@ -42,36 +42,6 @@ TEST(ReadWord, SplitsOnEverySeparator) {
             got.words);
 }
 
-// A source that converts what is typed itself, as a Windows console's does,
-// and marks each word that has no GBK form.
-class ConvertingSource final : public Source {
- public:
-  explicit ConvertingSource(std::string_view input) : bytes_(input) {}
-  Result read(char* data, size_t size) override {
-    return bytes_.read(data, size);
-  }
-  [[nodiscard]] bool marksNoGbkForm() const override { return true; }
-
- private:
-  MemorySource bytes_;
-};
-
-TEST(ReadWord, MarkedWordHasNoGbkFormAndUnmarkedIsAsTyped) {
-  ConvertingSource converting("ok \xff next");
-  MemorySink sink;
-  Console console(converting, sink);
-  EXPECT_EQ(Word::Problem::kNone, readWord(console, kKeep).problem);
-  Word marked = readWord(console, kKeep);
-  EXPECT_EQ(Word::Problem::kNoGbkForm, marked.problem);
-  EXPECT_FALSE(marked.fits(9));
-  EXPECT_EQ("next", readWord(console, kKeep).view());
-
-  // From a source of bytes as typed, 0xFF is no mark: the text rule, the
-  // book's, finds it no GBK.
-  MemoryConsole typed("\xff");
-  EXPECT_EQ(Word::Problem::kNone, readWord(typed.console, kKeep).problem);
-}
-
 TEST(ReadWord, NulSeparatesWords) {
   Words got = readAllWords(std::string_view("ab\0cd", 5));
   EXPECT_EQ((std::vector<std::string>{"ab", "cd"}), got.words);

@@ -1,0 +1,40 @@
+// A Windows console's encoding: the programs write GBK, which stdio_windows.cc
+// shows on a console through its wide-character interface, and store GBK.
+// Redirected, standard input types GBK bytes, stored as typed; a console
+// types UTF-8 (widechar_windows.h), each word of which is converted to GBK
+// here, through the Windows API, as it is read.
+#include <optional>
+#include <string>
+
+#include "io/encoding.h"
+#include "io/widechar_windows.h"
+
+const Charset kConsoleCharset = Charset::kGbk;
+
+EncodedOutput::EncodedOutput(Sink& out) : out_(out) {}
+EncodedOutput::~EncodedOutput() = default;
+
+Word decodeWord(std::string_view typed, size_t typedLength, size_t keep,
+                Charset typedIn) {
+  Word word;
+  word.length = typedLength;
+  if (typedIn == Charset::kGbk) {
+    word.kept = typed.substr(0, keep);
+    return word;
+  }
+  // Too long whatever it holds: kept none.
+  if (typedLength > typed.size()) return word;
+  std::optional<std::wstring> wide = wideOfUtf8(typed);
+  if (!wide) {
+    word.problem = Word::Problem::kBadUtf8;
+    return word;
+  }
+  std::optional<std::string> gbk = gbkOf(*wide);
+  if (!gbk) {
+    word.problem = Word::Problem::kNoGbkForm;
+    return word;
+  }
+  word.kept = gbk->substr(0, keep);
+  word.length = gbk->size();
+  return word;
+}

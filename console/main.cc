@@ -81,7 +81,7 @@ int main() {
   // A failed allocation calls this rather than throw: an exception with no
   // memory left for it would abort the program.
   std::set_new_handler(outOfMemory);
-  StandardStreams streams(kConsoleCharset);
+  StandardStreams streams;
   EncodedOutput output(streams.output());
   if (int error = output.conversionError(); error != 0) {
     cannotConvert(error);

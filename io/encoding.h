@@ -37,11 +37,10 @@ class EncodedOutput {
   int conversionError_ = 0;
 };
 
-// Makes a Word of the bytes typed, in `typedIn`, keeping its first `keep`
-// bytes of GBK: `typed` holds the first typedBytesKept(keep) of them at most,
-// `typedLength` counts them all. GBK is stored as typed; UTF-8 is converted
-// to GBK, and a word with a character GBK cannot hold, or that is no UTF-8,
-// says so. encoding_gbk.cc takes GBK only, encoding_utf8.cc converts with
-// the C library's iconv, encoding_windows.cc with the Windows API.
-Word decodeWord(std::string_view typed, size_t typedLength, size_t keep,
-                Charset typedIn);
+// Makes a Word of a whole word typed in UTF-8, `typed`, converted to GBK and
+// keeping its first `keep` bytes; a word with a character GBK cannot hold,
+// or that is no UTF-8, says so. readWord() (words.h) stores GBK as typed and
+// calls this for a source that types UTF-8. encoding_utf8.cc converts with
+// the C library's iconv, encoding_windows.cc with the Windows API; a GBK
+// console's sources type no UTF-8 (encoding_gbk.cc).
+Word decodeUtf8Word(std::string_view typed, size_t keep);

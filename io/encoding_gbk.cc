@@ -1,18 +1,13 @@
 // A console that speaks GBK: words are stored as typed and output goes out
 // unchanged.
-#include <cassert>
-
 #include "io/encoding.h"
 
-Word decodeWord(std::string_view typed, size_t typedLength, size_t keep,
-                Charset typedIn) {
-  // A GBK console's sources type GBK; only a Windows console's types UTF-8,
-  // and the Windows build decodes it in encoding_windows.cc.
-  assert(typedIn == Charset::kGbk);
-  static_cast<void>(typedIn);
+// A GBK console's sources type GBK, which readWord() stores as typed: no
+// word of theirs comes here, and were one to, it would be no text.
+Word decodeUtf8Word(std::string_view typed, size_t /*keep*/) {
   Word word;
-  word.kept = typed.substr(0, keep);
-  word.length = typedLength;
+  word.length = typed.size();
+  word.problem = Word::Problem::kBadUtf8;
   return word;
 }
 

@@ -180,18 +180,8 @@ EncodedOutput::EncodedOutput(Sink& out) : out_(out) {
 }
 EncodedOutput::~EncodedOutput() = default;
 
-Word decodeWord(std::string_view typed, size_t typedLength, size_t keep,
-                Charset typedIn) {
+Word decodeUtf8Word(std::string_view typed, size_t keep) {
   Word word;
-  if (typedIn == Charset::kGbk) {
-    word.kept = typed.substr(0, keep);
-    word.length = typedLength;
-    return word;
-  }
-  if (typedLength > typed.size()) {  // too long whatever it holds: keep none
-    word.length = typedLength;
-    return word;
-  }
   // GBK takes no more bytes than UTF-8 for the characters it has; twice as
   // many leaves room to spare.
   std::string gbk(2 * typed.size(), '\0');

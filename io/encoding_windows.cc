@@ -14,16 +14,8 @@ const Charset kConsoleCharset = Charset::kGbk;
 EncodedOutput::EncodedOutput(Sink& out) : out_(out) {}
 EncodedOutput::~EncodedOutput() = default;
 
-Word decodeWord(std::string_view typed, size_t typedLength, size_t keep,
-                Charset typedIn) {
+Word decodeUtf8Word(std::string_view typed, size_t keep) {
   Word word;
-  word.length = typedLength;
-  if (typedIn == Charset::kGbk) {
-    word.kept = typed.substr(0, keep);
-    return word;
-  }
-  // Too long whatever it holds: kept none.
-  if (typedLength > typed.size()) return word;
   std::optional<std::wstring> wide = wideOfUtf8(typed);
   if (!wide) {
     word.problem = Word::Problem::kBadUtf8;

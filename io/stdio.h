@@ -40,11 +40,11 @@ class StandardOutput final : public Sink {
 
 // Standard input and output as the console's source and sink. Where both
 // are a terminal, on POSIX, lines are typed through the line editor, which
-// edits characters of `charset`; anywhere else they are read as they come.
-// A Windows console edits its lines itself.
+// edits characters of the console's encoding; anywhere else they are read as
+// they come. A Windows console edits its lines itself.
 class StandardStreams {
  public:
-  explicit StandardStreams(Charset charset);
+  StandardStreams();
   StandardStreams(const StandardStreams&) = delete;
   StandardStreams& operator=(const StandardStreams&) = delete;
 

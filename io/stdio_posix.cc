@@ -48,9 +48,9 @@ int StandardOutput::write(const char* data, size_t size) {
   return 0;
 }
 
-StandardStreams::StandardStreams(Charset charset) {
+StandardStreams::StandardStreams() {
   if (!Terminal::present()) return;
-  terminal_.emplace(charset, standardInput_, standardOutput_);
+  terminal_.emplace(kConsoleCharset, standardInput_, standardOutput_);
   input_ = &*terminal_;
   output_ = &terminal_->output();
 }

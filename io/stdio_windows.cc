@@ -108,6 +108,6 @@ int StandardOutput::write(const char* data, size_t size) {
   return 0;
 }
 
-StandardStreams::StandardStreams(Charset /*charset*/) {}
+StandardStreams::StandardStreams() = default;
 
 void StandardStreams::putBackTerminal() {}

@@ -121,12 +121,10 @@ TEST(DecodeWord, AConsoleWordWithNoGbkFormIsKnownWhereItIsDecoded) {
   };
   for (const Case& c : cases) {
     std::string typed = utf8Of(c.typed);
-    Word word = decodeWord(typed, typed.size(), 12, Charset::kUtf8);
+    Word word = decodeUtf8Word(typed, 12);
     EXPECT_EQ(c.problem, word.problem) << typed;
     EXPECT_EQ(c.gbk, word.view()) << typed;
   }
-  // Redirected input is GBK bytes, stored as typed.
-  EXPECT_EQ("\xc0\xee", decodeWord("\xc0\xee", 2, 12, Charset::kGbk).view());
 }
 
 TEST(ConsoleOutput, ALeadByteAtTheEndOfAWriteWaitsForItsTrail) {

@@ -1,6 +1,6 @@
-// One word as typed, as readWord() (words.h) gives it and decodeWord()
-// (encoding.h) makes it: its GBK bytes, as far as a field could want them,
-// and why it is no text, if it is none.
+// One word as typed, as readWord() (words.h) gives it and decodeUtf8Word()
+// (encoding.h) makes it from UTF-8: its GBK bytes, as far as a field could want
+// them, and why it is no text, if it is none.
 #pragma once
 
 #include <cstddef>

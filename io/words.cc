@@ -37,7 +37,20 @@ Word readWord(Console& console, size_t keep) {
     if (c == Console::kEnd || isSeparator(c)) break;
     console.get();
   }
-  return decodeWord(typed, length, keep, console.typed());
+  if (console.typed() == Charset::kGbk) {
+    Word word;
+    word.kept = typed.substr(0, keep);
+    word.length = length;
+    return word;
+  }
+  // Typed longer than typedBytesKept(keep), a word can only be too long: it
+  // keeps nothing, and is not decoded.
+  if (length > typed.size()) {
+    Word word;
+    word.length = length;
+    return word;
+  }
+  return decodeUtf8Word(typed, keep);
 }
 
 void takeTypedBytes(Console& console, size_t gbkBytes) {

@@ -1,7 +1,7 @@
 // The rules for reading the console: where a word ends, what a word keeps,
-// and how a whole number is read. They know no encoding: a typed word becomes
-// GBK through decodeWord() (encoding.h), which the console's encoding file
-// defines. A Word is word.h's.
+// and how a whole number is read. A word typed in UTF-8 becomes GBK through
+// decodeUtf8Word() (encoding.h), which the console's encoding file defines. A
+// Word is word.h's.
 #pragma once
 
 #include <cstddef>
@@ -28,12 +28,12 @@ inline size_t gbkCharacterSize(char first) {
 }
 
 // Skips separators, then takes every byte up to the next separator, leaving
-// that one unread, and makes a Word of them with decodeWord(), from the
-// encoding the console's source types, keeping its first `keep` bytes of
-// GBK. Whether the word is text a field may hold is the book's to judge. When
-// input ends or fails before a word begins, gives an empty Word with the
-// console ended(); after an error met within the word, the console is ended()
-// too.
+// that one unread, and makes a Word of them, keeping its first `keep` bytes
+// of GBK: GBK typed as it is, UTF-8 typed through decodeUtf8Word()
+// (encoding.h). Whether the word is text a field may hold is the book's to
+// judge. When input ends or fails before a word begins, gives an empty Word
+// with the console ended(); after an error met within the word, the console is
+// ended() too.
 Word readWord(Console& console, size_t keep);
 
 // Skips separators, then takes an optional sign and the digits after it,

@@ -74,14 +74,18 @@ fail() {
 pattern() { printf '%s' "$1" | sed 's/[.]/[.]/g; s/\t\+/[[:space:]]+/g'; }
 # Waits until the view shows `text`.
 waitFor() {
-  local want
-  want=$(pattern "$1")
+  eventually showsCount "$1" 1 || fail "never showed: $1"
+}
+# True once the command given holds, trying it for the patience's length.
+eventually() {
   for _ in $(seq "$patience"); do
-    $view | grep -qE -- "$want" && return 0
+    "$@" && return 0
     sleep 0.1
   done
-  fail "never showed: $1"
+  return 1
 }
+# True when the view has `count` or more lines that hold `text`.
+showsCount() { [ "$($view | grep -cE -- "$(pattern "$1")")" -ge "$2" ]; }
 # Types `text` a key at a time, then Enter.
 type_() {
   local text=$1 i
@@ -92,13 +96,9 @@ type_() {
 }
 # Waits for the count-th showing of `prompt`.
 shown() {
-  local prompt=$1 count=$2
-  for _ in $(seq "$patience"); do
-    [ "$($view | grep -oF -- "$prompt" | wc -l)" -ge "$count" ] && return 0
-    sleep 0.1
-  done
-  fail "showing $count of '$prompt' never came"
+  eventually showings "$1" "$2" || fail "showing $2 of '$1' never came"
 }
+showings() { [ "$($view | grep -oF -- "$1" | wc -l)" -ge "$2" ]; }
 # Answers the count-th showing of `prompt` with `answer`.
 answer() {
   shown "$1" "$2"
@@ -112,12 +112,9 @@ answer() {
 waitForWineConsole() {
   local pane
   pane=$(tmux_ display -p -t "$session" '#{pane_tty}')
-  for _ in $(seq "$patience"); do
-    stty -F "$pane" -a 2>/dev/null | grep -qw -- -icanon && return 0
-    sleep 0.1
-  done
-  fail "Wine's console never took the terminal"
+  eventually raw "$pane" || fail "Wine's console never took the terminal"
 }
+raw() { stty -F "$1" -a 2>/dev/null | grep -qw -- -icanon; }
 
 # Adds 张三 and lists; on a console that converts, first refuses a name with
 # an emoji, then takes 张喆, whose 喆 GB2312 lacks; quits.
@@ -160,12 +157,7 @@ paste() {
 keys() { tmux_ send-keys -t "$session" "$@"; }
 # Waits until the screen shows `count` or more lines that hold `text`.
 waitForCount() {
-  local text=$1 count=$2
-  for _ in $(seq "$patience"); do
-    [ "$(screen | grep -cE -- "$(pattern "$text")")" -ge "$count" ] && return 0
-    sleep 0.1
-  done
-  fail "never showed $count lines with: $text"
+  eventually showsCount "$1" "$2" || fail "never showed $2 lines with: $1"
 }
 
 # The line editor, in a shell with job control: typos mended with Backspace

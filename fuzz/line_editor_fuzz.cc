@@ -47,15 +47,6 @@ bool isUtf8Text(std::string_view text) {
   return true;
 }
 
-size_t characters(Charset charset, std::string_view text) {
-  size_t count = 0;
-  for (size_t i = 0; i < text.size(); ++count) {
-    size_t size = characterSize(charset, static_cast<unsigned char>(text[i]));
-    i += size == 0 ? 1 : size;
-  }
-  return count;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -107,9 +98,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(screen.text() == prompt + line,
           "the screen shows other than the prompt and the line");
     check(screen.charactersBeforeCursor() ==
-              characters(charset, prompt) +
-                  characters(charset,
-                             std::string_view(line).substr(0, editor.cursor())),
+              charactersIn(charset, prompt) +
+                  charactersIn(charset, std::string_view(line).substr(
+                                            0, editor.cursor())),
           "the screen's cursor is not where the editor's is");
   }
   return 0;

@@ -78,6 +78,15 @@ size_t characterSize(Charset charset, unsigned char first) {
   return 0;
 }
 
+size_t charactersIn(Charset charset, std::string_view text) {
+  size_t count = 0;
+  for (size_t i = 0; i < text.size(); ++count) {
+    size_t size = characterSize(charset, static_cast<unsigned char>(text[i]));
+    i += size == 0 ? 1 : size;
+  }
+  return count;
+}
+
 bool continuesCharacter(Charset charset, std::string_view sofar,
                         unsigned char next) {
   if (charset == Charset::kGbk) return isGbkTrail(next);

@@ -21,6 +21,9 @@ extern const Charset kConsoleCharset;
 // and 0xF5 to 0xFF, in UTF-8).
 size_t characterSize(Charset charset, unsigned char first);
 
+// How many characters `text` holds; a byte that starts none counts as one.
+size_t charactersIn(Charset charset, std::string_view text);
+
 // True when `next` may follow `sofar`, the first bytes of a character that
 // characterSize() said is longer: a GBK trail byte (0x40 to 0x7E, 0x80 to
 // 0xFE), or a UTF-8 continuation byte (0x80 to 0xBF) that makes no overlong

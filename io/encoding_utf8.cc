@@ -4,7 +4,6 @@
 // written. Both go through the C library's iconv.
 #include <iconv.h>
 
-#include <algorithm>
 #include <cerrno>
 
 #include "io/encoding.h"
@@ -70,25 +69,6 @@ bool isUtf8(std::string_view typed) {
   bool ok = converter.ok() && converter.convert(&in, &inLeft, &out, &outLeft);
   converter.reset();
   return ok;
-}
-
-// Characters in valid UTF-8: every byte but a continuation byte (0x80 to
-// 0xBF) starts one.
-size_t utf8Characters(std::string_view text) {
-  return static_cast<size_t>(std::count_if(
-      text.begin(), text.end(),
-      [](char c) { return (static_cast<unsigned char>(c) & 0xc0) != 0x80; }));
-}
-
-// Characters in GBK text.
-size_t gbkCharacters(std::string_view text) {
-  size_t characters = 0;
-  for (size_t i = 0; i < text.size(); ++characters) {
-    size_t size =
-        characterSize(Charset::kGbk, static_cast<unsigned char>(text[i]));
-    i += size == 0 ? 1 : size;
-  }
-  return characters;
 }
 
 // Converts GBK output to UTF-8 on its way to the console, one write for each
@@ -200,7 +180,8 @@ Word decodeUtf8Word(std::string_view typed, size_t keep) {
   // The C library drops some characters GBK cannot hold (the tag characters
   // U+E0000 to U+E007F) without a word: a character that came out as no
   // bytes had no GBK form either.
-  if (gbkCharacters(converted) != utf8Characters(typed)) {
+  if (charactersIn(Charset::kGbk, converted) !=
+      charactersIn(Charset::kUtf8, typed)) {
     word.problem = Word::Problem::kNoGbkForm;
     return word;
   }

@@ -30,14 +30,6 @@ const std::string kWangGbk = "\xcd\xf5";
 const std::string kLiGbk = "\xc0\xee";
 const std::string kSanGbk = "\xc8\xfd";
 
-size_t charactersIn(Charset charset, std::string_view text) {
-  size_t count = 0;
-  for (size_t i = 0; i < text.size(); ++count) {
-    i += characterSize(charset, static_cast<unsigned char>(text[i]));
-  }
-  return count;
-}
-
 // An editor on a screen of `columns` after `prompt`, typed into a byte at a
 // time; after every byte the screen must show the prompt and the line, with
 // the cursor where the editor has it.

@@ -1,23 +1,24 @@
 #include "book/commands.h"
 
 #include <cassert>
+#include <string>
 
 #include "book/text_rule.h"
 #include "book/texts.h"
 
 namespace {
 
-// Says why `word` was refused for the field that `prompt` asks for, after the
-// field's label, which is its prompt without the colon: too long for a field
-// of `longest` bytes, or no text a field may hold.
-void refuse(const Word& word, std::string_view prompt, size_t longest,
-            Console& console) {
-  assert(prompt.size() > kColon.size());
-  console.write(prompt.substr(0, prompt.size() - kColon.size()));
+// Says why `word` was refused for `field`, after the field's label: too long
+// for it, with the most it holds, or no text a field may hold.
+void refuse(const Word& word, const Field& field, Console& console) {
+  console.write(*field.label);
   switch (word.problem) {
     case Word::Problem::kNone:
-      assert(longest == 9 || longest == 12);
-      console.write(longest == 9 ? kAtMost9Bytes : kAtMost12Bytes);
+      console.write(kAtMost);
+      console.write(std::to_string(field.longest()));
+      console.write(kBytesThat);
+      console.write(std::to_string(field.longest() / 2));
+      console.write(kChineseCharacters);
       break;
     case Word::Problem::kBadUtf8:
       console.write(kNotUtf8Text);
@@ -34,37 +35,41 @@ void refuse(const Word& word, std::string_view prompt, size_t longest,
   }
 }
 
+// Prints the prompt for `field`: its label and a colon.
+void prompt(const Field& field, Console& console) {
+  console.write(*field.label);
+  console.write(kColon);
+}
+
 // Prompts for a field and reads a word into it, asking again while the word
 // does not fit. A word is never cut: it is stored whole or not at all. A
 // refused word takes the rest of its line with it: the words typed after it
 // were meant for the fields after this one, and must not fill them now. Once
 // the console has ended(), asks for nothing and leaves the field as it was.
-template <size_t N>
-void readField(std::string_view prompt, char (&field)[N], Console& console) {
-  static_assert(N - 1 <= kLongestText, "a word keeps enough for any field");
+void readField(const Field& field, friend_list& contact, Console& console) {
   while (!console.ended()) {
-    console.write(prompt);
+    prompt(field, console);
     Word word = readWord(console, kLongestText);
     if (console.ended()) return;
     // A word longer than any field is refused for that, whatever it holds.
     if (word.problem == Word::Problem::kNone && word.length <= kLongestText) {
       word.problem = textProblem(word.view());
     }
-    if (word.fits(longestText(field))) {
-      copyField(field, word.view());
+    if (word.fits(field.longest())) {
+      copyField(contact, field, word.view());
       return;
     }
-    refuse(word, prompt, longestText(field), console);
+    refuse(word, field, console);
     skipLine(console);
   }
 }
 
-// Reads the four fields after the name, each overwritten as soon as read.
-void readDetails(friend_list& contact, Console& console) {
-  readField(kPromptHometown, contact.hometown, console);
-  readField(kPromptEmail, contact.email, console);
-  readField(kPromptPhone1, contact.phone1, console);
-  readField(kPromptPhone2, contact.phone2, console);
+// Reads the fields from the one at `first` on, each overwritten as soon as
+// read.
+void readFields(size_t first, friend_list& contact, Console& console) {
+  for (size_t i = first; i < kFieldCount; ++i) {
+    readField(kFields[i], contact, console);
+  }
 }
 
 // Prompts with `ask` and reads the name sought, then ends the prompt's line.
@@ -79,9 +84,8 @@ Word askName(std::string_view ask, Console& console) {
 // was kept only in part and can be nobody's; nor can one that is no text,
 // since every name stored is text.
 int positionOf(const friend_list* book, const int* count, const Word& name) {
-  return name.fits(longestText(book->name))
-             ? findIndex(book, count, name.c_str())
-             : -1;
+  return name.fits(kNameField.longest()) ? findIndex(book, count, name.c_str())
+                                         : -1;
 }
 
 }  // namespace
@@ -97,8 +101,7 @@ void getnewfri(friend_list* book, int* count, Console& console) {
   // once all five are in.
   friend_list& contact = book[*count];
   console.write(kAskNewContact);
-  readField(kPromptName, contact.name, console);
-  readDetails(contact, console);
+  readFields(0, contact, console);
   if (console.ended()) return;
   ++*count;
   console.write("\n");
@@ -134,10 +137,10 @@ void xiugaifri(friend_list* book, const int* count, Console& console) {
   } else {
     friend_list& contact = book[position];
     console.write(kAskChangedContact);
-    console.write(kPromptName);
-    console.write(fieldText(contact.name));
+    prompt(kNameField, console);
+    console.write(fieldText(contact, kNameField));
     console.write("\n");
-    readDetails(contact, console);
+    readFields(1, contact, console);
     if (console.ended()) return;
     console.write(kContact);
     console.write(name.view());

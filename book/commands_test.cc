@@ -12,19 +12,35 @@ namespace {
 
 using ::testing::HasSubstr;
 using ::testing::Not;
-using Names = std::vector<std::string>;
 
-// The complaints about a word too long for its field.
-const std::string kTooLongName =
-    label(kPromptName) + std::string(kAtMost9Bytes);
-const std::string kTooLongHometown =
-    label(kPromptHometown) + std::string(kAtMost9Bytes);
-const std::string kTooLongEmail =
-    label(kPromptEmail) + std::string(kAtMost9Bytes);
-const std::string kTooLongPhone1 =
-    label(kPromptPhone1) + std::string(kAtMost12Bytes);
-const std::string kTooLongPhone2 =
-    label(kPromptPhone2) + std::string(kAtMost12Bytes);
+// A word one byte too long for `field`.
+std::string tooLongFor(const Field& field) {
+  return std::string(field.longest() + 1, '0');
+}
+
+// The answer to a word too long for `field`: its label, then the most bytes
+// it holds and the Chinese characters they make.
+std::string refusalOf(const Field& field) {
+  return labelOf(field) + std::string(kAtMost) +
+         std::to_string(field.longest()) + std::string(kBytesThat) +
+         std::to_string(field.longest() / 2) + std::string(kChineseCharacters);
+}
+
+// Every field's prompt from the one at `first` on, one after another.
+std::string promptsFrom(size_t first) {
+  std::string prompts;
+  for (size_t i = first; i < kFieldCount; ++i) prompts += promptOf(kFields[i]);
+  return prompts;
+}
+
+// `words` typed with `word` on a line of its own in place of words[at],
+// and the rest on the line after: a refusal takes the rest of the line.
+std::string typedWithAt(const Names& words, size_t at, std::string_view word) {
+  Names first(words.begin(), words.begin() + static_cast<ptrdiff_t>(at));
+  first.emplace_back(word);
+  return typed(first) +
+         typed(Names(words.begin() + static_cast<ptrdiff_t>(at), words.end()));
+}
 
 std::string add(Book& book, std::string_view input) {
   return dialogue(input, [&](Console& console) {
@@ -62,119 +78,121 @@ Book fullTable() {
 // A refused word used to leave the rest of its line to fill the next fields.
 TEST(Getnewfri, RefusedWordTakesTheRestOfItsLine) {
   Book book;
-  std::string out = add(book, "abcdefghij town mail 1 2\nb town2 m 3 4\n");
+  std::string out =
+      add(book, tooLongFor(kNameField) + " " + typed(wordsFor("a")) +
+                    typed(wordsFor("b", "v")));
   ASSERT_EQ((Names{"b"}), book.names());
-  EXPECT_STREQ("town2", book.slots[0].hometown);
-  EXPECT_THAT(out, HasSubstr(kTooLongName + std::string(kPromptName) +
-                             std::string(kPromptHometown)));
+  EXPECT_EQ(wordsFor("b", "v"), textsOf(book.slots[0]));
+  EXPECT_THAT(out, HasSubstr(refusalOf(kNameField) + promptOf(kNameField) +
+                             promptOf(kFields[1])));
 }
 
 TEST(Getnewfri, AddsAfterTheOthersFromOneLine) {
   Book book({"a"});
-  std::string out = add(book, "b town mail 111 222\n");
+  std::string out = add(book, typed(wordsFor("b", "v")));
   ASSERT_EQ((Names{"a", "b"}), book.names());
-  const friend_list& b = book.slots[1];
-  EXPECT_STREQ("town", b.hometown);
-  EXPECT_STREQ("mail", b.email);
-  EXPECT_STREQ("111", b.phone1);
-  EXPECT_STREQ("222", b.phone2);
+  EXPECT_EQ(wordsFor("b", "v"), textsOf(book.slots[1]));
   // Every prompt still shows, one after another on the line.
-  EXPECT_EQ(std::string(kAskNewContact) + std::string(kPromptName) +
-                std::string(kPromptHometown) + std::string(kPromptEmail) +
-                std::string(kPromptPhone1) + std::string(kPromptPhone2) + "\n",
-            out);
+  EXPECT_EQ(std::string(kAskNewContact) + promptsFrom(0) + "\n", out);
 }
 
 TEST(Getnewfri, ThirtiethFitsAndThirtyFirstIsRefused) {
   Book book = fullTable();
   book.count = kTableSize - 1;
-  add(book, "last h e 1 2\n");
+  add(book, typed(wordsFor("last")));
   ASSERT_EQ(kTableSize, book.count);
   EXPECT_STREQ("last", book.slots[kTableSize - 1].name);
 
   Book before = book;
-  std::string out = add(book, "extra h e 1 2\n");
+  std::string out = add(book, typed(wordsFor("extra")));
   EXPECT_EQ(std::string(kBookFull) + "\n", out);  // asks for nothing
   EXPECT_EQ(0, std::memcmp(before.slots, book.slots, sizeof book.slots));
   EXPECT_EQ(kTableSize, book.count);
 }
 
+// Each field, one byte past its width, is refused naming its own limit and
+// asked again; the words after it, on the next line, fill the rest.
 TEST(Getnewfri, WordTooLongForItsFieldIsAskedAgain) {
-  struct Case {
-    const char* input;
-    std::string_view tooLong;
-    std::string_view promptAgain;
-  };
-  // Nine bytes fit a name, hometown or email; twelve a phone. Five Chinese
-  // characters are ten bytes.
-  const Case cases[] = {
-      {"\xd5\xc5\xc8\xfd\xc0\xee\xcb\xc4\xcd\xf5\nok h e 1 2", kTooLongName,
-       kPromptName},
-      {"ok 0123456789\nh e 1 2", kTooLongHometown, kPromptHometown},
-      {"ok h 0123456789\ne 1 2", kTooLongEmail, kPromptEmail},
-      {"ok h e 0123456789012\n1 2", kTooLongPhone1, kPromptPhone1},
-      {"ok h e 1 0123456789012\n2", kTooLongPhone2, kPromptPhone2},
-  };
-  for (const Case& c : cases) {
+  const Names words = wordsFor("ok");
+  for (size_t i = 0; i < kFieldCount; ++i) {
+    const Field& field = kFields[i];
     Book book;
-    std::string out = add(book, c.input);
-    ASSERT_EQ(1, book.count) << c.input;
-    EXPECT_THAT(out,
-                HasSubstr(std::string(c.tooLong) + std::string(c.promptAgain)))
-        << c.input;
-    const friend_list& got = book.slots[0];
-    EXPECT_EQ(
-        (Names{"ok", "h", "e", "1", "2"}),
-        (Names{got.name, got.hometown, got.email, got.phone1, got.phone2}))
-        << c.input;
+    std::string out = add(book, typedWithAt(words, i, tooLongFor(field)));
+    ASSERT_EQ(1, book.count) << labelOf(field);
+    EXPECT_THAT(out, HasSubstr(refusalOf(field) + promptOf(field)))
+        << labelOf(field);
+    EXPECT_EQ(words, textsOf(book.slots[0])) << labelOf(field);
   }
 }
 
+TEST(Getnewfri, FiveChineseCharactersAreTooLongForAName) {
+  Book book;
+  std::string out = add(book, "\xd5\xc5\xc8\xfd\xc0\xee\xcb\xc4\xcd\xf5\n" +
+                                  typed(wordsFor("ok")));
+  EXPECT_EQ((Names{"ok"}), book.names());
+  EXPECT_THAT(out, HasSubstr(refusalOf(kNameField) + promptOf(kNameField)));
+}
+
 TEST(Getnewfri, WordThatIsNoTextIsAskedAgainNamingTheField) {
-  const std::string name = label(kPromptName);
-  const std::string hometown = label(kPromptHometown);
+  // The widest field, and a word as long as it holds with a control
+  // character inside: a word of exactly the widest field's length was once
+  // stored unjudged, a telephone number that turned the listing red.
+  size_t widest = 0;
+  for (size_t i = 0; i < kFieldCount; ++i) {
+    if (kFields[i].longest() == kLongestText) widest = i;
+  }
+  std::string red = "1380\x1b[31m";
+  red.resize(kLongestText, '0');
+  // And a word as long as the last field holds, ending in a lone lead byte.
+  const size_t last = kFieldCount - 1;
+  std::string broken(kFields[last].longest() - 1, '1');
+  broken += '\x81';
   struct Case {
-    const char* input;
-    std::string complaint;
+    size_t field;
+    std::string word;
+    std::string_view why;
   };
   const Case cases[] = {
-      {"ab\x81\nok h e 1 2",
-       name + std::string(kNotGbkText) + std::string(kPromptName)},
-      {"ok \x1b[8m\nh e 1 2",
-       hometown + std::string(kHasControl) + std::string(kPromptHometown)},
-      // A word of exactly the widest field's 12 bytes was once stored
-      // unjudged: a telephone number that turned the listing red.
-      {"ok h e 1380\x1b[31m000\n1 2", label(kPromptPhone1) +
-                                          std::string(kHasControl) +
-                                          std::string(kPromptPhone1)},
-      {"ok h e 1 13800138000\x81\n2", label(kPromptPhone2) +
-                                          std::string(kNotGbkText) +
-                                          std::string(kPromptPhone2)},
+      {0, "ab\x81", kNotGbkText},
+      {1, "\x1b[8m", kHasControl},
+      {widest, red, kHasControl},
+      {last, broken, kNotGbkText},
   };
+  const Names words = wordsFor("ok");
   for (const Case& c : cases) {
+    const Field& field = kFields[c.field];
     Book book;
-    std::string out = add(book, c.input);
-    ASSERT_EQ(1, book.count) << c.input;
-    EXPECT_THAT(out, HasSubstr(c.complaint)) << c.input;
-    EXPECT_STREQ("ok", book.slots[0].name) << c.input;
-    EXPECT_STREQ("h", book.slots[0].hometown) << c.input;
+    std::string out = add(book, typedWithAt(words, c.field, c.word));
+    ASSERT_EQ(1, book.count) << c.word;
+    EXPECT_THAT(
+        out, HasSubstr(labelOf(field) + std::string(c.why) + promptOf(field)))
+        << c.word;
+    EXPECT_EQ(words, textsOf(book.slots[0])) << c.word;
   }
 }
 
 TEST(Getnewfri, WordsOfExactlyTheWidthFit) {
+  // A name of four Chinese characters and a letter, and every other field
+  // as full as it gets.
+  Names words{"\xd5\xc5\xc8\xfd\xc0\xee\xcb\xc4x"};
+  for (size_t i = 1; i < kFieldCount; ++i) {
+    words.emplace_back(kFields[i].longest(), static_cast<char>('0' + i));
+  }
   Book book;
-  std::string out = add(book,
-                        "\xd5\xc5\xc8\xfd\xc0\xee\xcb\xc4x 123456789 "
-                        "abcdefghi 123456789012 210987654321");
+  std::string out = add(book, typed(words));
   ASSERT_EQ(1, book.count);
-  EXPECT_STREQ("\xd5\xc5\xc8\xfd\xc0\xee\xcb\xc4x", book.slots[0].name);
-  EXPECT_STREQ("123456789012", book.slots[0].phone1);
-  EXPECT_STREQ("210987654321", book.slots[0].phone2);
-  EXPECT_THAT(out, Not(HasSubstr(std::string(kTooLongName))));
+  EXPECT_EQ(words, textsOf(book.slots[0]));
+  EXPECT_THAT(out, Not(HasSubstr(std::string(kAtMost))));
 }
 
 TEST(Getnewfri, EndOfInputAddsNothing) {
-  for (const char* input : {"", "a", "a h e 1", "a h e 1 0123456789012"}) {
+  Names words = wordsFor("a");
+  words.pop_back();
+  const std::string allButTheLast = typed(words);
+  const std::string inputs[] = {
+      "", "a", allButTheLast,
+      allButTheLast + tooLongFor(kFields[kFieldCount - 1])};
+  for (const std::string& input : inputs) {
     Book book({"x"});
     dialogue(input, [&](Console& console) {
       getnewfri(book.slots, &book.count, console);
@@ -228,41 +246,36 @@ TEST(FindFri, EmptyTableFindsNobody) {
 
 TEST(Xiugaifri, KeepsNameAndPositionAndReplacesTheRest) {
   Book book({"a", "b", "c"});
-  std::string out = change(book, "b town mail 111 222\n");
+  std::string out = change(book, typed(wordsFor("b", "v")));
   ASSERT_EQ((Names{"a", "b", "c"}), book.names());
-  const friend_list& b = book.slots[1];
-  EXPECT_EQ((Names{"town", "mail", "111", "222"}),
-            (Names{b.hometown, b.email, b.phone1, b.phone2}));
+  EXPECT_EQ(wordsFor("b", "v"), textsOf(book.slots[1]));
   EXPECT_EQ(std::string(kAskChangeName) + "\n" +
-                std::string(kAskChangedContact) + std::string(kPromptName) +
-                "b\n" + std::string(kPromptHometown) +
-                std::string(kPromptEmail) + std::string(kPromptPhone1) +
-                std::string(kPromptPhone2) + std::string(kContact) + "b" +
+                std::string(kAskChangedContact) + promptOf(kNameField) + "b\n" +
+                promptsFrom(1) + std::string(kContact) + "b" +
                 std::string(kChanged) + "\n",
             out);
 }
 
 TEST(Xiugaifri, ChangesTheOneAddedLast) {
   Book book({"dup", "dup"});
-  change(book, "dup t m 1 2");
-  EXPECT_STREQ("home", book.slots[0].hometown);
-  EXPECT_STREQ("t", book.slots[1].hometown);
+  change(book, typed(wordsFor("dup", "t")));
+  EXPECT_EQ(wordsFor("dup"), textsOf(book.slots[0]));
+  EXPECT_EQ(wordsFor("dup", "t"), textsOf(book.slots[1]));
 }
 
 TEST(Xiugaifri, TooLongFieldIsAskedAgain) {
   Book book({"a"});
-  std::string out = change(book, "a 0123456789\nt m 1 2");
-  EXPECT_THAT(out, HasSubstr(std::string(kTooLongHometown) +
-                             std::string(kPromptHometown)));
-  EXPECT_STREQ("t", book.slots[0].hometown);
-  EXPECT_STREQ("2", book.slots[0].phone2);
+  std::string out =
+      change(book, typedWithAt(wordsFor("a", "t"), 1, tooLongFor(kFields[1])));
+  EXPECT_THAT(out, HasSubstr(refusalOf(kFields[1]) + promptOf(kFields[1])));
+  EXPECT_EQ(wordsFor("a", "t"), textsOf(book.slots[0]));
 }
 
 TEST(Xiugaifri, NobodyOfThatName) {
   Book book({"a"});
   EXPECT_EQ(std::string(kAskChangeName) + "\n" + std::string(kNotFound) + "\n",
-            change(book, "b t m 1 2"));
-  EXPECT_STREQ("home", book.slots[0].hometown);
+            change(book, typed(wordsFor("b", "t"))));
+  EXPECT_EQ(wordsFor("a"), textsOf(book.slots[0]));
 }
 
 TEST(Getnewfri, ReadErrorLeavesTheContactOutAndAsksNoMore) {
@@ -274,9 +287,9 @@ TEST(Getnewfri, ReadErrorLeavesTheContactOutAndAsksNoMore) {
     getnewfri(book.slots, &book.count, console);
   }
   EXPECT_EQ(0, book.count);
-  EXPECT_EQ(std::string(kAskNewContact) + std::string(kPromptName) +
-                std::string(kPromptHometown),
-            sink.text);
+  EXPECT_EQ(
+      std::string(kAskNewContact) + promptOf(kFields[0]) + promptOf(kFields[1]),
+      sink.text);
 }
 
 }  // namespace

@@ -13,17 +13,20 @@ using ::testing::HasSubstr;
 
 TEST(Getnewfri, WordWithNoGbkFormIsAskedAgainNamingTheField) {
   Book book;
-  std::string out = dialogue(
-      "ok \xff\nhome \xf0\x9f\x98\x80\nmail 1 2",
-      [&](Console& console) { getnewfri(book.slots, &book.count, console); });
+  // Not UTF-8 for the second field, an emoji for the third.
+  const Names words = wordsFor("ok");
+  std::string input = typed({words[0], "\xff"}) +
+                      typed({words[1], "\xf0\x9f\x98\x80"}) +
+                      typed(Names(words.begin() + 2, words.end()));
+  std::string out = dialogue(input, [&](Console& console) {
+    getnewfri(book.slots, &book.count, console);
+  });
   ASSERT_EQ(1, book.count);
-  EXPECT_STREQ("home", book.slots[0].hometown);
-  EXPECT_STREQ("mail", book.slots[0].email);
-  EXPECT_THAT(out,
-              HasSubstr(label(kPromptHometown) + std::string(kNotUtf8Text) +
-                        std::string(kPromptHometown)));
-  EXPECT_THAT(out, HasSubstr(label(kPromptEmail) + std::string(kHasNoGbkForm) +
-                             std::string(kPromptEmail)));
+  EXPECT_EQ(words, textsOf(book.slots[0]));
+  EXPECT_THAT(out, HasSubstr(labelOf(kFields[1]) + std::string(kNotUtf8Text) +
+                             promptOf(kFields[1])));
+  EXPECT_THAT(out, HasSubstr(labelOf(kFields[2]) + std::string(kHasNoGbkForm) +
+                             promptOf(kFields[2])));
 }
 
 TEST(FindFri, WordWithNoGbkFormFindsNobody) {

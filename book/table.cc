@@ -7,24 +7,31 @@
 
 namespace {
 
-// A row is the five fields' texts with a two-tab gap between each and a line
-// feed, put together here and written at once.
+// The gap between two columns of the listing.
+constexpr std::string_view kGap = "\t\t";
+
+// The header is the fields' labels with the gap between each.
+void printHeader(Console& console) {
+  for (const Field& field : kFields) {
+    if (&field != kFields) console.write(kGap);
+    console.write(*field.label);
+  }
+  console.write("\n");
+}
+
+// A row is the fields' texts with the gap between each and a line feed, put
+// together here and written at once.
 void printRow(const friend_list& contact, Console& console) {
-  // Room for every field's whole width, four gaps of two tabs, a line feed.
-  char row[sizeof(friend_list) + size_t{4} * 2 + 1];
+  // Room for every field's whole width, the gaps and a line feed.
+  char row[sizeof(friend_list) + (kFieldCount - 1) * kGap.size() + 1];
   size_t length = 0;
   auto append = [&](std::string_view text) {
     length += text.copy(row + length, text.size());
   };
-  append(fieldText(contact.name));
-  append("\t\t");
-  append(fieldText(contact.hometown));
-  append("\t\t");
-  append(fieldText(contact.email));
-  append("\t\t");
-  append(fieldText(contact.phone1));
-  append("\t\t");
-  append(fieldText(contact.phone2));
+  for (const Field& field : kFields) {
+    if (&field != kFields) append(kGap);
+    append(fieldText(contact, field));
+  }
   append("\n");
   console.write({row, length});
 }
@@ -46,7 +53,7 @@ void showone(const friend_list* book, int position, Console& console) {
   if (position == -1) {
     console.write(kNotFound);
   } else {
-    console.write(kListHeader);
+    printHeader(console);
     printRow(book[position], console);
   }
   console.write("\n");
@@ -57,7 +64,7 @@ void showall(const friend_list* book, const int* count, Console& console) {
   if (*count == 0) {
     console.write(kNoContacts);
   } else {
-    console.write(kListHeader);
+    printHeader(console);
     for (int i = 0; i < *count; ++i) printRow(book[i], console);
   }
   console.write("\n");

@@ -10,8 +10,6 @@
 
 namespace {
 
-using Names = std::vector<std::string>;
-
 TEST(FindIndex, MatchesWholeNamesByteForByteAndTheLastWins) {
   Book book({"wang", "li", "Wang", "li", "\xd5\xc5\xc8\xfd"});
   struct Case {
@@ -54,7 +52,7 @@ TEST(RemoveContact, KeepsTheOthersInOrder) {
 
 TEST(RemoveContact, MovesWholeRecords) {
   Book book({"a", "b"});
-  book.slots[1] = makeContact("b", "123456789012");
+  book.slots[1] = makeContact("b", "moved");
   removeContact(book.slots, &book.count, 0);
   EXPECT_EQ(0,
             std::memcmp(&book.slots[0], &book.slots[1], sizeof(friend_list)));
@@ -67,16 +65,30 @@ TEST(RemoveContact, OnlyContactLeavesAnEmptyTable) {
   EXPECT_EQ(0, book.count);
 }
 
+// `texts` as the listing puts them: two tabs between each, a line feed.
+std::string rowOf(const Names& texts) {
+  std::string row;
+  for (const std::string& text : texts)
+    row += (row.empty() ? "" : "\t\t") + text;
+  return row + "\n";
+}
+
+// Every field as full as it gets prints whole, under a header of the
+// fields' labels.
 TEST(ShowAll, PrintsFullFieldsWithTabsBetween) {
   Book book({"\xd5\xc5\xc8\xfd", "li"});
-  copyField(book.slots[1].phone2, "123456789012");
+  Names labels;
+  Names full;
+  for (const Field& field : kFields) {
+    labels.push_back(labelOf(field));
+    full.emplace_back(field.longest(), 'x');
+    copyField(book.slots[1], field, full.back());
+  }
   std::string out = dialogue(
       "", [&](Console& console) { showall(book.slots, &book.count, console); });
-  EXPECT_EQ(std::string(kListHeader) +
-                "\xd5\xc5\xc8\xfd\t\thome\t\ta@b\t\t123\t\t456\n"
-                "li\t\thome\t\ta@b\t\t123\t\t123456789012\n"
-                "\n",
-            out);
+  EXPECT_EQ(
+      rowOf(labels) + rowOf(wordsFor("\xd5\xc5\xc8\xfd")) + rowOf(full) + "\n",
+      out);
 }
 
 TEST(ShowAll, EmptyTableHasNoHeader) {

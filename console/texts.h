@@ -1,16 +1,13 @@
-// Every text the program prints, by name, as the GBK bytes it writes: the
-// book's, which book/texts.h declares, and the front's own, declared here.
-// Each text is declared once, in one of the two.
+// The texts of the program's front, by name, as the GBK bytes it writes; the
+// book's own are book/texts.h's.
 //
-// The shared texts are defined in texts.cc. The edition texts (the menu's
-// five command lines, the listing header and the two telephone prompts) are
-// defined in texts_main.cc or texts_early.cc: the file a program links picks
-// its edition. Each text's wording stands beside its bytes in the .inc files.
+// The shared texts are defined in texts.cc. The edition's, the menu's five
+// command lines, are defined in texts_main.cc or texts_early.cc: the file a
+// program links picks its edition, with the book's edition file beside it.
+// Each text's wording stands beside its bytes in the .inc files.
 #pragma once
 
 #include <string_view>
-
-#include "book/texts.h"
 
 // The menu block: its head, the edition's five command lines, its tail.
 extern const std::string_view kMenuHead;

@@ -1,5 +1,5 @@
-// The early edition's texts. Linking this file instead of its twin is what
-// makes a program this edition.
+// The early edition's texts. Linking this file and book/texts_early.cc,
+// instead of their twins, is what makes a program this edition.
 #include "console/texts.h"
 
 #define ADDRBOOK_TEXT(id, readable, bytes) const std::string_view id = bytes;

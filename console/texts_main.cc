@@ -1,5 +1,5 @@
-// The main edition's texts. Linking this file instead of its twin is what makes
-// a program this edition.
+// The main edition's texts. Linking this file and book/texts_main.cc,
+// instead of their twins, is what makes a program this edition.
 #include "console/texts.h"
 
 #define ADDRBOOK_TEXT(id, readable, bytes) const std::string_view id = bytes;

@@ -18,12 +18,15 @@ struct Text {
 
 #define ADDRBOOK_TEXT(id, readable, bytes) {#id, readable, bytes},
 const Text kShared[] = {
+#include "book/texts.inc"
 #include "console/texts_shared.inc"
 };
 const Text kMain[] = {
+#include "book/texts_main.inc"
 #include "console/texts_main.inc"
 };
 const Text kEarly[] = {
+#include "book/texts_early.inc"
 #include "console/texts_early.inc"
 };
 #undef ADDRBOOK_TEXT

@@ -1,4 +1,5 @@
-// What both fuzz targets check of a run's table, whatever bytes were typed.
+// What the dialogue's fuzz targets check of a run's table, whatever bytes were
+// typed.
 #pragma once
 
 #include <cstdio>
@@ -28,25 +29,27 @@ inline bool isText(std::string_view bytes) {
 
 // A stored field ends in a zero byte within its width, holds at least one
 // byte before it (a word is never empty), and is text. Gives its text.
-template <size_t N>
-std::string_view checkedField(const char (&field)[N]) {
-  check(strnlen(field, N) < N, "a field has no zero byte within its width");
-  check(field[0] != '\0', "a field is empty");
-  check(isText(fieldText(field)), "a stored field is not text");
-  return fieldText(field);
+inline std::string_view checkedField(const friend_list& contact,
+                                     const Field& field) {
+  const char* bytes = bytesOf(contact, field);
+  check(strnlen(bytes, field.width) < field.width,
+        "a field has no zero byte within its width");
+  check(bytes[0] != '\0', "a field is empty");
+  check(isText(fieldText(contact, field)), "a stored field is not text");
+  return fieldText(contact, field);
 }
 
 // The count stays within 0..kTableSize, and every occupied slot's fields are
-// sound. Gives each contact's five texts to `visit(position, texts)`.
+// sound. Gives each contact's texts, in the record's order, to
+// `visit(position, texts)`.
 template <typename Visit>
 void checkTable(const friend_list* book, int count, Visit visit) {
   check(count >= 0 && count <= kTableSize, "count left 0..30");
   for (int i = 0; i < count; ++i) {
-    const friend_list& contact = book[i];
-    const std::string_view texts[5] = {
-        checkedField(contact.name), checkedField(contact.hometown),
-        checkedField(contact.email), checkedField(contact.phone1),
-        checkedField(contact.phone2)};
+    std::string_view texts[kFieldCount];
+    for (size_t f = 0; f < kFieldCount; ++f) {
+      texts[f] = checkedField(book[i], kFields[f]);
+    }
     visit(i, texts);
   }
 }

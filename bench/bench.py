@@ -24,7 +24,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
-from facts import (ADD, CHANGE, DELETE, FIND, LIST, QUIT, TABLE_SIZE,  # noqa: E402
+from facts import (ADD, CHANGE, DELETE, FIND, LIST, QUIT, TABLE_SIZE, contact,  # noqa: E402
                    WRONG_CHOICE, choice)
 
 OUTPUT_BUFFER = 64 * 1024
@@ -47,9 +47,11 @@ def session(commands: int, seed: int) -> bytes:
         name = rng.choice(NAMES)
         if kind == choice(ADD) and len(stored) < TABLE_SIZE:
             stored.append(name)
-            out.append(b"%s\nhome%d\nm%d@x.cn\n1380013%05d\n010%06d\n" % (
-                name, rng.randint(0, 99), rng.randint(0, 999),
-                rng.randint(0, 99999), rng.randint(0, 999999)))
+            out.append(b"\n".join(contact(
+                name, b"home%d" % rng.randint(0, 99),
+                b"m%d@x.cn" % rng.randint(0, 999),
+                b"1380013%05d" % rng.randint(0, 99999),
+                b"010%06d" % rng.randint(0, 999999))) + b"\n")
         elif kind in (choice(FIND), choice(DELETE)):
             out.append(name + b"\n")
             if kind == choice(DELETE) and name in stored:
@@ -57,7 +59,9 @@ def session(commands: int, seed: int) -> bytes:
         elif kind == choice(CHANGE):
             out.append(name + b"\n")
             if name in stored:
-                out.append(b"city\nnew@x.cn\n13912345678\n02112345678\n")
+                out.append(b"\n".join(contact(
+                    name, b"city", b"new@x.cn", b"13912345678",
+                    b"02112345678")[1:]) + b"\n")
         out.append(b"\n")  # Enter at the pause
     out.append(choice(QUIT) + b"\n")
     return b"".join(out)

@@ -17,12 +17,35 @@ WRONG_CHOICE = 7
 
 TABLE_SIZE = 30
 
-# A contact's fields in order, with their widths in bytes: a field holds one
-# byte less of text, the last going to its terminator. Their labels are the
-# edition's (EDITIONS[...]["labels"]).
-FIELDS = [("name", 10), ("hometown", 10), ("email", 10), ("phone1", 13),
-          ("phone2", 13)]
-WIDTHS = [width for _, width in FIELDS]
+# The contact record: its fields in order, each with what the tests call it,
+# its width in bytes (a field holds one byte less of text, the last going to
+# its terminator) and its label, the same in both editions or (main, early).
+# The label heads the field's column in the listing and, with a colon, is its
+# prompt. The first field is the name. Everything the tests know of the
+# record comes from here; tests/dialogue/fields.txt is the record that the
+# transcripts' inputs answer, which regen.py brings up to this one.
+FIELDS = [
+    ("name", 10, "姓名"),
+    ("hometown", 10, "籍贯"),
+    ("email", 10, "电子邮箱"),
+    ("phone1", 13, ("电话1", "手机号码")),
+    ("phone2", 13, ("电话2", "家庭电话")),
+]
+NAMES = [name for name, _, _ in FIELDS]
+WIDTHS = [width for _, width, _ in FIELDS]
+
+
+def labels(edition):
+    """The fields' labels in `edition` ("main" or "early"), in order."""
+    return [label if isinstance(label, str) else label[edition == "early"]
+            for _, _, label in FIELDS]
+
+
+def contact(*words: bytes) -> list:
+    """A contact's words, one for each field: `words` for the first fields,
+    then, for each field they leave, the field's own name cut to fit it."""
+    return list(words) + [name[:width - 1].encode()
+                          for name, width, _ in FIELDS[len(words):]]
 
 # What separates words: white space and the NUL byte.
 WHITE = b" \t\n\v\f\r\0"
@@ -112,12 +135,12 @@ EDITIONS = {
     "main": {
         "menu": ["1\t增加新联系人", "2\t按输入姓名查找联系人", "3\t输入姓名删除联系人",
                  "4\t输入姓名修改联系人", "5\t显示所有联系人"],
-        "labels": ["姓名", "籍贯", "电子邮箱", "电话1", "电话2"],
+        "labels": labels("main"),
     },
     "early": {
         "menu": ["1\t新增联系人", "2\t按姓名查找联系人", "3\t按姓名删除联系人",
                  "4\t按姓名修改联系人", "5\t列出所有联系人信息"],
-        "labels": ["姓名", "籍贯", "电子邮箱", "手机号码", "家庭电话"],
+        "labels": labels("early"),
     },
 }
 
@@ -139,11 +162,12 @@ def shell(edition):
     can eval, each name with t_ before it: every SHARED and REASONS text by
     its name, and the edition's prompts (prompt_name ... prompt_phone2),
     labels (label_name ...), refusals (refused_NAME, after a label), menu
-    lines (menu_1 ... menu_5) and listing header (list_header)."""
+    lines (menu_1 ... menu_5) and listing header (list_header); and t_fields,
+    the fields' names in order."""
     import shlex
     ed = EDITIONS[edition]
     texts = dict(SHARED, **REASONS)
-    for (field, _), label in zip(FIELDS, ed["labels"]):
+    for field, label in zip(NAMES, ed["labels"]):
         texts["prompt_" + field] = label + SHARED["colon"]
         texts["label_" + field] = label
     for key, text in REFUSALS.items():
@@ -151,6 +175,7 @@ def shell(edition):
     for number, line in enumerate(ed["menu"], 1):
         texts["menu_%d" % number] = line
     texts["list_header"] = "\t\t".join(ed["labels"])
+    texts["fields"] = " ".join(NAMES)
     return "".join("t_%s=%s\n" % (key, shlex.quote(text))
                    for key, text in texts.items())
 

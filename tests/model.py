@@ -5,14 +5,9 @@ dialogue test compares the programs with it; the transcripts under dialogue/
 were written with it and checked by eye.
 """
 
-from facts import (ADD, CHANGE, DELETE, EDITIONS, FIELDS, FIND, INT_MAX,
-                   INT_MIN, LIST, QUIT, REFUSALS, SEPARATOR, SHARED, TABLE_SIZE,
+from facts import (ADD, CHANGE, DELETE, EDITIONS, FIND, INT_MAX, INT_MIN,
+                   LIST, NAMES, QUIT, REFUSALS, SEPARATOR, SHARED, TABLE_SIZE,
                    WHITE, WIDTHS, text_problem)
-
-# The most bytes of GBK a word is kept for: the widest field's text. A word
-# typed on a UTF-8 console in more than three times as many bytes is too long
-# whatever it holds, and is not converted.
-KEPT = max(WIDTHS) - 1
 
 
 def is_digit(byte: bytes) -> bool:
@@ -24,15 +19,31 @@ class EndOfInput(Exception):
 
 
 class Dialogue:
-    def __init__(self, typed: bytes, edition: str, console: str = "GBK"):
+    """The dialogue over `typed`. `record`, a list of (name, width), is the
+    record's fields as facts.py has them unless given: regen.py reads the
+    transcripts' inputs with the record they were typed for. `answers` gathers,
+    for each contact added or changed, {field name: (start, end)} of the word
+    that each field took."""
+
+    def __init__(self, typed: bytes, edition: str, console: str = "GBK",
+                 record=None):
         self.typed = typed
         self.console = console
         self.at = 0
         self.out = bytearray()
         ed = EDITIONS[edition]
-        # (label, width) of the five fields, in order.
-        self.fields = [(label, width) for label, (_, width)
-                       in zip(ed["labels"], FIELDS)]
+        record = record or list(zip(NAMES, WIDTHS))
+        # (label, width) of the fields, in order; an unknown field's label is
+        # its name.
+        labels = dict(zip(NAMES, ed["labels"]))
+        self.fields = [(labels.get(name, name), width)
+                       for name, width in record]
+        self.names = [name for name, _ in record]
+        # The most bytes of GBK a word is kept for: the widest field's text.
+        # A word typed on a UTF-8 console in more than three times as many
+        # bytes is too long whatever it holds, and is not converted.
+        self.kept = max(width for _, width in record) - 1
+        self.answers = []
         self.menu = (SEPARATOR + "\n" + SHARED["menu_head"] + "\n"
                      + "".join(line + "\n" for line in ed["menu"])
                      + "%d\t%s\n" % (QUIT, SHARED["quit"]) + "\n"
@@ -72,7 +83,7 @@ class Dialogue:
         """The GBK form of a word typed, and why it is no text (a key of
         REFUSALS), or None."""
         gbk = typed
-        if self.console == "UTF-8" and len(typed) <= 3 * KEPT:
+        if self.console == "UTF-8" and len(typed) <= 3 * self.kept:
             try:
                 text = typed.decode("utf-8")
             except UnicodeDecodeError:
@@ -82,7 +93,7 @@ class Dialogue:
             except UnicodeEncodeError:
                 return typed, "no_gbk"
         # A word longer than any field is too long, whatever it holds.
-        return gbk, text_problem(gbk) if len(gbk) <= KEPT else None
+        return gbk, text_problem(gbk) if len(gbk) <= self.kept else None
 
     def number(self):
         self.skip_white()
@@ -127,8 +138,11 @@ class Dialogue:
         label, width = self.fields[index]
         while True:
             self.say(label + SHARED["colon"])
-            w, problem = self.decoded(self.word())
+            typed = self.word()
+            w, problem = self.decoded(typed)
             if not problem and len(w) < width:
+                self.answers[-1][self.names[index]] = (self.at - len(typed),
+                                                       self.at)
                 return w
             if problem:
                 self.say(label + REFUSALS[problem])
@@ -152,6 +166,7 @@ class Dialogue:
             self.say(SHARED["full"] + "\n\n")
             return
         self.say(SHARED["ask_new"] + "\n")
+        self.answers.append({})
         contact = [self.field(i) for i in range(len(self.fields))]
         self.book.append(contact)
         self.say("\n")
@@ -191,6 +206,7 @@ class Dialogue:
             self.say(SHARED["ask_again"] + "\n")
             self.say(self.fields[0][0] + SHARED["colon"])
             self.say(contact[0] + b"\n")
+            self.answers.append({})
             for i in range(1, len(self.fields)):
                 contact[i] = self.field(i)
             self.say(SHARED["contact"])

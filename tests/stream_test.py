@@ -26,7 +26,7 @@ import sys
 import tempfile
 import time
 
-from facts import ADD, LIST, QUIT, REASONS, SHARED, TABLE_SIZE, command
+from facts import ADD, LIST, QUIT, REASONS, SHARED, TABLE_SIZE, command, contact
 
 arguments = sys.argv[1:]
 only = None
@@ -44,8 +44,9 @@ codec = "gbk" if encoding == "GBK" else "utf-8"
 
 # Thirty contacts, then the listing again and again: far more output than a
 # pipe holds. Then quit.
-ADDS = b"".join(command(ADD, b"n%02d" % i, b"home", b"mail", b"138001380%02d" % i,
-                        b"010") for i in range(TABLE_SIZE))
+ADDS = b"".join(command(ADD, *contact(b"n%02d" % i, b"home", b"mail",
+                                       b"138001380%02d" % i, b"010"))
+               for i in range(TABLE_SIZE))
 LONG = ADDS + command(LIST) * 40 + command(QUIT)
 SHORT = command(LIST) + command(QUIT)
 

@@ -105,6 +105,30 @@ answer() {
   type_ "$3"
 }
 
+# The record's fields, as facts.py lists them.
+read -ra fields <<<"$t_fields"
+# A contact's words, a line each: the words given for the first fields, then
+# each field's name for the fields they leave, as facts.py's contact() has it.
+contactWords() {
+  local words=("$@") i
+  for i in "${!fields[@]}"; do printf '%s\n' "${words[i]:-${fields[i]}}"; done
+}
+# Answers the contact's fields from the one numbered `from` (0 is the name)
+# on, each at the count-th showing of its prompt, with the words after these
+# two: the contact's words from that field on.
+answerFields() {
+  local count=$1 from=$2 word prompt i
+  shift 2
+  i=$from
+  while IFS= read -r word; do
+    prompt=t_prompt_${fields[i]}
+    answer "${!prompt}" "$count" "$word"
+    i=$((i + 1))
+  done < <(contactWords "${fields[@]:0:from}" "$@" | tail -n +$((from + 1)))
+}
+# The listing's row of a contact: its words with two tabs between each.
+rowOf() { contactWords "$@" | awk 'NR > 1 { printf "\t\t" } { printf "%s", $0 }'; }
+
 # Waits until Wine's console has taken the session's terminal into raw mode.
 # Until then, what is typed meets the terminal's own line editing, which
 # turns Enter into a line feed that the console does not take for Enter; and
@@ -122,11 +146,7 @@ dialogue() {
   [ "$console" = WINE ] && waitForWineConsole
   waitFor "$t_menu_1"
   answer "$t_choice" 1 1
-  answer "$t_prompt_name" 1 "张三"
-  answer "$t_prompt_hometown" 1 "北京"
-  answer "$t_prompt_email" 1 "zs@a.cn"
-  answer "$t_prompt_phone1" 1 "13800138000"
-  answer "$t_prompt_phone2" 1 "010"
+  answerFields 1 0 张三 北京 zs@a.cn 13800138000 010
   answer "$t_pause" 1 ""
   local choices=2 pauses=1
   if [ "$console" != GBK ]; then
@@ -134,16 +154,13 @@ dialogue() {
     answer "$t_prompt_name" 2 "ok😀"
     waitFor "$t_label_name$t_refused_no_gbk"
     answer "$t_prompt_name" 3 "张喆"
-    answer "$t_prompt_hometown" 2 "上海"
-    answer "$t_prompt_email" 2 "zz@b.cn"
-    answer "$t_prompt_phone1" 2 "139"
-    answer "$t_prompt_phone2" 2 "021"
+    answerFields 2 1 上海 zz@b.cn 139 021
     answer "$t_pause" 2 ""
     choices=3 pauses=2
   fi
   answer "$t_choice" $choices 5
-  waitFor "张三		北京		zs@a.cn		13800138000		010"
-  [ "$console" = GBK ] || waitFor "张喆		上海		zz@b.cn		139		021"
+  waitFor "$(rowOf 张三 北京 zs@a.cn 13800138000 010)"
+  [ "$console" = GBK ] || waitFor "$(rowOf 张喆 上海 zz@b.cn 139 021)"
   answer "$t_pause" $((pauses + 1)) ""
   answer "$t_choice" $((choices + 1)) 6
   waitFor "$t_bye"
@@ -177,24 +194,32 @@ editing() {
   waitFor "$t_prompt_hometown"
   keys -l "京"; keys Left; keys -l "北"; waitFor "${t_prompt_hometown}北京"
   keys Enter
-  answer "$t_prompt_email" 1 "zs@a.cn"
-  answer "$t_prompt_phone1" 1 "13800138000"
-  answer "$t_prompt_phone2" 1 "010"
+  answerFields 1 2 zs@a.cn 13800138000 010
   answer "$t_pause" 1 ""
-  # The lines so far, the last first: 010, 13800138000, zs@a.cn, 北京, 张三.
+  # The lines so far, the last first: the contact's, then the choice 1. Up
+  # once for each and once for the choice 2 goes past 张三 to the 1, and
+  # Down comes back to 张三.
   answer "$t_choice" 2 2
   waitFor "$t_find"
-  keys Up Up Up Up Up Up Up Down
+  local up
+  for up in "${fields[@]}" choice choice; do keys Up; done
+  keys Down
   waitFor "${t_find}张三 *$"
   keys Enter
-  waitForCount "张三		北京		zs@a.cn		13800138000		010" 1
+  local zhang
+  zhang=$(rowOf 张三 北京 zs@a.cn 13800138000 010)
+  waitForCount "$zhang" 1
   answer "$t_pause" 2 ""
   answer "$t_choice" 3 1
   waitFor "$t_ask_new"
-  paste $'李四\n上海\nls@b.cn\n139\n021\n'
-  for line in "${t_prompt_name}李四" "${t_prompt_hometown}上海" "${t_prompt_email}ls@b.cn" "${t_prompt_phone1}139" "${t_prompt_phone2}021"; do
-    waitFor "^$line *\$"
-  done
+  paste "$(contactWords 李四 上海 ls@b.cn 139 021)"$'\n'
+  local i word prompt
+  i=0
+  while IFS= read -r word; do
+    prompt=t_prompt_${fields[i]}
+    waitFor "^${!prompt}$word *\$"
+    i=$((i + 1))
+  done < <(contactWords 李四 上海 ls@b.cn 139 021)
   answer "$t_pause" 3 ""
   # Wider than the screen: 张三 and a hundred letters, typed from the end.
   answer "$t_choice" 4 2
@@ -202,7 +227,7 @@ editing() {
   keys -l " $(printf 'a%.0s' $(seq 100))"; keys Home; keys -l "张三"
   waitFor "${t_find}张三 a{100} *$"
   keys Enter
-  waitForCount "张三		北京		zs@a.cn		13800138000		010" 2
+  waitForCount "$zhang" 2
   answer "$t_pause" 4 ""
   shown "$t_choice" 5
   keys -l 5; waitFor "${t_choice}5 *$"
@@ -211,7 +236,7 @@ editing() {
   paste $'fg\n'
   waitForCount "${t_choice}5" 2
   keys Enter
-  waitFor "李四		上海		ls@b.cn		139		021"
+  waitFor "$(rowOf 李四 上海 ls@b.cn 139 021)"
   answer "$t_pause" 5 ""
   shown "$t_choice" 7
   keys C-c
@@ -287,7 +312,7 @@ case $part in
       dialogue
       view=screen
       waitFor "EXITED 0"
-      row=$(printf '张喆\t\t上海\t\tzz@b.cn\t\t139\t\t021\r\n' | iconv -f UTF-8 -t GBK)
+      row=$(printf '%s\r\n' "$(rowOf 张喆 上海 zz@b.cn 139 021)" | iconv -f UTF-8 -t GBK)
       LC_ALL=C grep -qaF -- "$row" "$work/out" || fail "the listed row is not the GBK bytes typed"
     fi
     ;;

@@ -38,14 +38,16 @@ struct Field {
 
 // The fields in order. The first is the name, which finds a contact and
 // stays as it is when the contact is changed.
+#define ADDRBOOK_FIELD(member, label) \
+  Field { &(label), offsetof(friend_list, member), sizeof(friend_list::member) }
 inline constexpr Field kFields[] = {
-    {&kLabelName, offsetof(friend_list, name), sizeof(friend_list::name)},
-    {&kLabelHometown, offsetof(friend_list, hometown),
-     sizeof(friend_list::hometown)},
-    {&kLabelEmail, offsetof(friend_list, email), sizeof(friend_list::email)},
-    {&kLabelPhone1, offsetof(friend_list, phone1), sizeof(friend_list::phone1)},
-    {&kLabelPhone2, offsetof(friend_list, phone2), sizeof(friend_list::phone2)},
+    ADDRBOOK_FIELD(name, kLabelName),
+    ADDRBOOK_FIELD(hometown, kLabelHometown),
+    ADDRBOOK_FIELD(email, kLabelEmail),
+    ADDRBOOK_FIELD(phone1, kLabelPhone1),
+    ADDRBOOK_FIELD(phone2, kLabelPhone2),
 };
+#undef ADDRBOOK_FIELD
 inline constexpr size_t kFieldCount = std::size(kFields);
 inline constexpr const Field& kNameField = kFields[0];
 

@@ -64,7 +64,7 @@ void cannotConvert(int error) {
 // reason last, and status 1. The line is written in pieces, since nothing
 // more can be allocated, and output still in the console's buffer is lost.
 [[noreturn]] void outOfMemory() {
-  StandardStreams::putBackTerminal();
+  StandardStreams::restoreTerminal();
   StandardOutput standardError(StandardOutput::kError);
   const std::string_view pieces[] = {
       ADDRBOOK_PROGRAM_NAME ": ",

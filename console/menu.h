@@ -7,7 +7,7 @@
 // Prints the menu block of this program's edition.
 void printMenu(Console& console);
 
-// Prompts for the choice and reads it as a whole number, then prints the
+// Reads the choice: shows its prompt, reads a whole number, then prints the
 // separator. Gives 0, which is no valid choice either, for a word that is not
 // a whole number or is too big for an int; 0 too when the console ended(),
 // with nothing more printed.

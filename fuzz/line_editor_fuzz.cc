@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(screen.strayBytes == 0, "the editor wrote what no terminal shows");
     check(!screen.aboveTop, "the cursor went above the prompt");
     const std::string& line = editor.line();
-    if (event == LineEditor::Event::kEnd) {
+    if (event == LineEditor::Event::kEndOfInput) {
       check(line.empty(), "the input ended with a line being typed");
       begin();
       continue;

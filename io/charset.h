@@ -1,7 +1,8 @@
 // Characters as a console's encoding spells them in bytes, and the columns
 // each takes on a terminal's screen: what the line editor (line_editor.h)
-// moves, removes and measures by. Pure; the program's own encoding is
-// kConsoleCharset (encoding.h).
+// moves, removes and measures by, what the pause counts, and what the book's
+// text rule judges a field by. Pure; the program's own encoding is
+// kConsoleCharset, which the encoding file it links defines (encoding.h).
 #pragma once
 
 #include <cstddef>

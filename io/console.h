@@ -37,7 +37,7 @@ class Source {
   // The encoding of the bytes it gives: the console's, unless the source
   // converts what is typed itself (a Windows console's gives UTF-8, whatever
   // the build). A typed word is decoded from it (encoding.h).
-  [[nodiscard]] virtual Charset typed() const { return kConsoleCharset; }
+  [[nodiscard]] virtual Charset typedCharset() const { return kConsoleCharset; }
 };
 
 // Where output goes.
@@ -55,8 +55,8 @@ class Sink {
 
 class Console {
  public:
-  // get() and peek() give a byte as 0..255, or kEnd.
-  static constexpr int kEnd = -1;
+  // get() and peek() give a byte as 0..255, or kNoByte.
+  static constexpr int kNoByte = -1;
   // Output goes to the sink in writes of at most 64 KiB, a pipe's whole
   // buffer, so that no write waits for a reader halfway (a text larger
   // than that goes whole). Input comes in reads of up to 16 KiB: a person's
@@ -88,21 +88,21 @@ class Console {
   void flush();
 
   // Takes the next byte. Where there is none, at the end of input or after
-  // an error, returns kEnd and marks the console ended(), since the reader
+  // an error, returns kNoByte and marks the console ended(), since the reader
   // wanted a byte that will never come.
   int get() {
     if (inPosition_ == in_.size() && !fill()) {
       ended_ = true;
-      return kEnd;
+      return kNoByte;
     }
     return static_cast<unsigned char>(in_[inPosition_++]);
   }
 
-  // Looks at the next byte without taking it; kEnd where there is none. The
+  // Looks at the next byte without taking it; kNoByte where there is none. The
   // end of input found here does not count as ended(): a word may finish at
   // the end of input. An error does.
   int peek() {
-    if (inPosition_ == in_.size() && !fill()) return kEnd;
+    if (inPosition_ == in_.size() && !fill()) return kNoByte;
     return static_cast<unsigned char>(in_[inPosition_]);
   }
 
@@ -116,8 +116,8 @@ class Console {
     return failure_;
   }
 
-  // The encoding of the bytes typed (Source::typed()).
-  [[nodiscard]] Charset typed() const { return source_.typed(); }
+  // The encoding of the bytes typed (Source::typedCharset()).
+  [[nodiscard]] Charset typedCharset() const { return source_.typedCharset(); }
 
  private:
   // Flushes output, then waits for more input. False at the end of input and

@@ -24,7 +24,7 @@ TEST(Console, FlushesOutputOnlyWhenItMustWait) {
   EXPECT_EQ('b', console.get());
   EXPECT_EQ("prompt: more", sink.text);
   EXPECT_EQ(2, sink.writes);
-  EXPECT_EQ(Console::kEnd, console.get());
+  EXPECT_EQ(Console::kNoByte, console.get());
   EXPECT_EQ(2, sink.writes);  // nothing new to flush
 }
 
@@ -70,11 +70,11 @@ TEST(Console, EndedIsStickyAndOnlyForAGet) {
   MemoryConsole typed("x");
   auto& [source, sink, console] = typed;
   EXPECT_EQ('x', console.get());
-  EXPECT_EQ(Console::kEnd, console.peek());
+  EXPECT_EQ(Console::kNoByte, console.peek());
   EXPECT_FALSE(console.ended());
-  EXPECT_EQ(Console::kEnd, console.get());
+  EXPECT_EQ(Console::kNoByte, console.get());
   EXPECT_TRUE(console.ended());
-  EXPECT_EQ(Console::kEnd, console.get());
+  EXPECT_EQ(Console::kNoByte, console.get());
   EXPECT_EQ(2, source.reads);  // an ended source is not asked again
 }
 
@@ -94,7 +94,7 @@ TEST(Console, ReadErrorEndsTheDialogueButNotTheOutput) {
 TEST(Console, EndOfInputIsNoFailure) {
   MemoryConsole typed("");
   auto& [source, sink, console] = typed;
-  EXPECT_EQ(Console::kEnd, console.get());
+  EXPECT_EQ(Console::kNoByte, console.get());
   EXPECT_TRUE(console.ended());
   EXPECT_FALSE(console.failure());
 }
@@ -105,7 +105,7 @@ TEST(Console, WriteErrorStopsOutputAndInput) {
   sink.failWith = ENOSPC;
   Console console(source, sink);
   console.write("prompt");
-  EXPECT_EQ(Console::kEnd, console.get());
+  EXPECT_EQ(Console::kNoByte, console.get());
   EXPECT_TRUE(console.ended());
   EXPECT_EQ(0, source.reads);  // nothing read once output failed
   ASSERT_TRUE(console.failure());

@@ -1,9 +1,10 @@
 // The console's encoding, fixed when a program is built by the file it links:
-// encoding_gbk.cc, for a console that speaks GBK (the default), or
-// encoding_utf8.cc, for a UTF-8 console. Either way the program stores,
-// compares and measures GBK bytes; a UTF-8 console has its output converted on
-// the way out and each typed word on the way in, through the C library's
-// iconv.
+// encoding_gbk.cc, for a console that speaks GBK (the default); on Windows
+// encoding_windows.cc in its place, for a GBK console whose console window
+// types UTF-16, converted through the Windows API; or encoding_utf8.cc, for
+// a UTF-8 console. Either way the program stores, compares and measures GBK
+// bytes; a UTF-8 console has its output converted on the way out and each
+// typed word on the way in, through the C library's iconv.
 #pragma once
 
 #include <cstddef>

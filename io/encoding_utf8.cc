@@ -80,8 +80,8 @@ bool isUtf8(std::string_view typed) {
 // shows as '?'.
 class Converter final : public Sink {
  public:
-  // The buffer is left unset, like the console's: bytes are read from it
-  // only after they are written.
+  // The buffer is left unset: bytes are read from it only after they are
+  // written, and zeroing 96 KiB would cost every start.
   // cppcheck-suppress uninitMemberVar
   explicit Converter(Sink& out) : out_(out), toUtf8_("UTF-8", "GBK") {}
 

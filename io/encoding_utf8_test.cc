@@ -96,7 +96,7 @@ std::string throughUtf8Sink(std::string_view gbk, size_t chunk) {
   return memory.text;
 }
 
-TEST(ConsoleSink, ConvertsGbkToUtf8EvenWhenWritesSplitACharacter) {
+TEST(EncodedOutput, ConvertsGbkToUtf8EvenWhenWritesSplitACharacter) {
   // 查无此人！ and a tab, in GBK.
   const std::string gbk = "\xb2\xe9\xce\xde\xb4\xcb\xc8\xcb\xa3\xa1\t";
   const size_t chunks[] = {1, 2, 3, 100};
@@ -105,7 +105,7 @@ TEST(ConsoleSink, ConvertsGbkToUtf8EvenWhenWritesSplitACharacter) {
   }
 }
 
-TEST(ConsoleSink, ByteThatIsNoGbkShowsAsQuestionMark) {
+TEST(EncodedOutput, ByteThatIsNoGbkShowsAsQuestionMark) {
   EXPECT_EQ("a?b", throughUtf8Sink("a\xff"
                                    "b",
                                    100));

@@ -33,7 +33,7 @@ void LineEditor::begin(std::string_view prompt, size_t columns,
   pending_.clear();
   entry_ = history_.size();
   draft_.clear();
-  Place at = start();
+  Place at = promptEnd();
   cursorRow_ = at.row;
   // A prompt that fills its last row leaves the terminal's cursor waiting at
   // that row's end; a line end brings it to where the line begins.
@@ -47,7 +47,7 @@ LineEditor::Event LineEditor::feed(char byte, std::string& screen) {
     pending_.clear();
     return Event::kNone;
   }
-  return typed == kNoKey ? Event::kNone : key(typed, screen);
+  return typed == kNoKey ? Event::kNone : handle(typed, screen);
 }
 
 int LineEditor::decode(char byte) {
@@ -84,10 +84,10 @@ int LineEditor::decode(char byte) {
     case State::kText:
       break;
   }
-  return textKey(byte);
+  return characterKey(byte);
 }
 
-int LineEditor::textKey(char byte) {
+int LineEditor::characterKey(char byte) {
   auto c = static_cast<unsigned char>(byte);
   if (!pending_.empty()) {
     // Within a character of more than one byte.
@@ -154,13 +154,13 @@ int LineEditor::numberedKey(std::string_view parameters) {
   }
 }
 
-LineEditor::Event LineEditor::key(int key, std::string& screen) {
+LineEditor::Event LineEditor::handle(int key, std::string& screen) {
   switch (key) {
     case '\r':
     case '\n':
       return enter(screen);
     case control('D'):
-      if (line_.empty()) return Event::kEnd;
+      if (line_.empty()) return Event::kEndOfInput;
       [[fallthrough]];
     case kDelete:
       if (cursor_ < line_.size()) erase(cursor_, after(cursor_));
@@ -214,7 +214,7 @@ LineEditor::Event LineEditor::key(int key, std::string& screen) {
 void LineEditor::insert(std::string_view character, std::string& screen) {
   if (line_.size() + character.size() > kLongestLine) return;
   bool atEnd = cursor_ == line_.size();
-  Place from = advance(start(), line_);
+  Place from = advance(promptEnd(), line_);
   line_.insert(cursor_, character);
   cursor_ += character.size();
   Place to = advance(from, character);
@@ -282,7 +282,7 @@ void LineEditor::moveTo(Place to, std::string& screen) {
 void LineEditor::refresh(std::string& screen) {
   // The line is drawn whole after the prompt, which stays as it is, and
   // whatever the line held before is cleared below it.
-  Place from = start();
+  Place from = promptEnd();
   moveTo(from, screen);
   screen += "\x1b[J";
   screen += line_;
@@ -297,17 +297,17 @@ void LineEditor::refresh(std::string& screen) {
 void LineEditor::redraw(std::string& screen) {
   screen += "\r\x1b[J";
   screen += prompt_;
-  Place at = start();
+  Place at = promptEnd();
   cursorRow_ = at.row;
   if (at.column == 0 && !prompt_.empty()) screen += "\r\n";
   refresh(screen);
 }
 
 LineEditor::Event LineEditor::enter(std::string& screen) {
-  Place end = advance(start(), line_);
+  Place end = advance(promptEnd(), line_);
   if (cursor_ != line_.size()) moveTo(end, screen);
   // A line that filled its last row has the cursor on the next one already.
-  if (end.column != 0 || end.row == start().row) screen += "\r\n";
+  if (end.column != 0 || end.row == promptEnd().row) screen += "\r\n";
   if (!line_.empty()) {
     if (history_.size() == kHistoryLines) history_.erase(history_.begin());
     history_.push_back(line_);

@@ -25,7 +25,7 @@ class LineEditor {
   enum class Event {
     kNone,  // still editing
     kLine,  // Enter: line() is ready to hand on
-    kEnd,   // Ctrl+D on an empty line: the end of input
+    kEndOfInput,  // Ctrl+D on an empty line
   };
 
   // The longest line taken, in bytes, as a terminal's own line editing
@@ -86,10 +86,10 @@ class LineEditor {
   // Takes one byte into the key being typed; gives the key once it is
   // whole.
   int decode(char byte);
-  int textKey(char byte);
+  int characterKey(char byte);
   static int letterKey(char final);
   static int numberedKey(std::string_view parameters);
-  Event key(int key, std::string& screen);
+  Event handle(int key, std::string& screen);
   void insert(std::string_view character, std::string& screen);
   // The start of the character before byte `at`, `at` being a start.
   [[nodiscard]] size_t before(size_t at) const;
@@ -99,7 +99,7 @@ class LineEditor {
   // The place the screen's cursor reaches after `text` is written from
   // `from`, the way a terminal wraps it.
   [[nodiscard]] Place advance(Place from, std::string_view text) const;
-  [[nodiscard]] Place start() const { return advance({0, 0}, prompt_); }
+  [[nodiscard]] Place promptEnd() const { return advance({0, 0}, prompt_); }
   void moveTo(Place to, std::string& screen);
   void refresh(std::string& screen);
   Event enter(std::string& screen);

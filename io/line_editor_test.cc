@@ -16,7 +16,7 @@ const std::string kRight = "\x1b[C";
 const std::string kUp = "\x1b[A";
 const std::string kDown = "\x1b[B";
 const std::string kHome = "\x1b[H";
-const std::string kEnd = "\x1b[F";
+const std::string kEndKey = "\x1b[F";
 const std::string kDelete = "\x1b[3~";
 const std::string kBackspace = "\x7f";
 
@@ -106,7 +106,7 @@ TEST(LineEditor, Keys) {
        kZhangGbk + kLiGbk + kSanGbk},
       {"right", utf8, "ab" + kLeft + kLeft + kRight + "x", "axb"},
       {"ctrl+b and ctrl+f", gbk, "ab\x02\x02\x06x", "axb"},
-      {"home and end", utf8, "bc" + kHome + "a" + kEnd + "d", "abcd"},
+      {"home and end", utf8, "bc" + kHome + "a" + kEndKey + "d", "abcd"},
       {"home and end, other spellings", utf8,
        "bc\x1bOHa\x1bOFd\x1b[1~<\x1b[4~>\x1b[7~[\x1b[8~]", "[<abcd>]"},
       {"ctrl+a and ctrl+e", gbk,
@@ -150,9 +150,9 @@ TEST(LineEditor, Keys) {
 
 TEST(LineEditor, CtrlDOnAnEmptyLineEndsInput) {
   Typing typing(Charset::kUtf8, 80);
-  EXPECT_EQ(LineEditor::Event::kEnd, typing.type("\x04"));
+  EXPECT_EQ(LineEditor::Event::kEndOfInput, typing.type("\x04"));
   Typing afterEdits(Charset::kGbk, 80);
-  EXPECT_EQ(LineEditor::Event::kEnd, afterEdits.type("ab\x15\x04"));
+  EXPECT_EQ(LineEditor::Event::kEndOfInput, afterEdits.type("ab\x15\x04"));
 }
 
 TEST(LineEditor, TypingAtTheEndWritesJustTheCharacters) {
@@ -205,10 +205,10 @@ TEST(LineEditor, LongLinesWrapAndStillEdit) {
        "abcdefghijklmnopqrstuvwxyz" + kLeft + kLeft + kLeft + kLeft + kLeft +
            kLeft + kLeft + kLeft + kLeft + kLeft + kLeft + kLeft + kLeft +
            kLeft + kLeft + kLeft + kLeft + kLeft + kLeft + kLeft + "12" +
-           kBackspace + kEnd + "!",
+           kBackspace + kEndKey + "!",
        "abcdef1ghijklmnopqrstuvwxyz!"},
       {"a wide character does not fit the row's last column", Charset::kUtf8, 9,
-       "1234", wide + wide + kHome + "x" + kEnd + kBackspace,
+       "1234", wide + wide + kHome + "x" + kEndKey + kBackspace,
        "x" + wide + kZhang + kWang + kLi},
       {"the line fills its rows exactly", Charset::kGbk, 8, "abcd",
        "efgh" + kZhangGbk + kWangGbk + kLiGbk + kSanGbk + kLeft + kLeft +

@@ -1,6 +1,8 @@
-// Standard input, output and error as the console's source and sinks: the one
-// place that knows the operating system. stdio_posix.cc is the POSIX form,
-// stdio_windows.cc the Windows one; the build links one of them.
+// Standard input, output and error as the console's source and sinks, what
+// `main` binds the dialogue to. stdio_posix.cc is the POSIX form, with the
+// terminal's line editing beside it (terminal_posix.h); stdio_windows.cc the
+// Windows one, with its console's wide characters (widechar_windows.h). The
+// build links one of them.
 //
 // Each tells an error from the end of input and from "not yet": an
 // interrupted call is made again, a stream that cannot take or give bytes yet
@@ -21,7 +23,7 @@ class StandardInput final : public Source {
   Result read(char* data, size_t size) override;
 #ifdef _WIN32
   // A Windows console's input comes as UTF-8; redirected, as GBK bytes.
-  [[nodiscard]] Charset typed() const override;
+  [[nodiscard]] Charset typedCharset() const override;
 #endif
 };
 
@@ -53,7 +55,7 @@ class StandardStreams {
 
   // Leaves a terminal that the line editor took as it was found, for a run
   // that ends at once (out of memory); nothing elsewhere.
-  static void putBackTerminal();
+  static void restoreTerminal();
 
  private:
   StandardInput standardInput_;

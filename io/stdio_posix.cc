@@ -55,4 +55,4 @@ StandardStreams::StandardStreams() {
   output_ = &terminal_->output();
 }
 
-void StandardStreams::putBackTerminal() { Terminal::putBackNow(); }
+void StandardStreams::restoreTerminal() { Terminal::restoreModeAtOnce(); }

@@ -19,8 +19,9 @@
 
 namespace {
 
-// The C runtime and the console count in unsigned int and DWORD.
-unsigned int countOf(size_t size) {
+// `size`, clamped to what the C runtime and the console count in (unsigned
+// int, DWORD): a longer write or read is made in parts.
+unsigned int clampedCount(size_t size) {
   return size > INT_MAX ? INT_MAX : static_cast<unsigned int>(size);
 }
 
@@ -82,20 +83,20 @@ int writeConsole(int fd, const char* data, size_t size) {
 Source::Result StandardInput::read(char* data, size_t size) {
   if (inputIsConsole()) return readConsole(data, size);
   for (;;) {
-    int got = _read(0, data, countOf(size));
+    int got = _read(0, data, clampedCount(size));
     if (got >= 0) return {static_cast<size_t>(got), 0};
     if (errno != EINTR) return {0, errno};
   }
 }
 
-Charset StandardInput::typed() const {
+Charset StandardInput::typedCharset() const {
   return inputIsConsole() ? Charset::kUtf8 : Charset::kGbk;
 }
 
 int StandardOutput::write(const char* data, size_t size) {
   if (isConsole(fd_)) return writeConsole(fd_, data, size);
   while (size > 0) {
-    int put = _write(fd_, data, countOf(size));
+    int put = _write(fd_, data, clampedCount(size));
     if (put < 0) {
       if (errno == EINTR) continue;
       return errno;
@@ -110,4 +111,4 @@ int StandardOutput::write(const char* data, size_t size) {
 
 StandardStreams::StandardStreams() = default;
 
-void StandardStreams::putBackTerminal() {}
+void StandardStreams::restoreTerminal() {}

@@ -13,23 +13,23 @@ namespace {
 
 // What the signal handlers need, so kept where they reach it: the mode the
 // terminal had, and whether the editor's mode is set. There is one terminal.
-termios found;
+termios modeFound;
 volatile sig_atomic_t editing = 0;
 volatile sig_atomic_t resumed = 0;
 
 // The signals that end the program, whose default it keeps after putting
 // the terminal back; and SIGTSTP, which stops it.
 constexpr int kEnding[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
-struct sigaction before[std::size(kEnding) + 1];
+struct sigaction actionsBefore[std::size(kEnding) + 1];
 
-void putBack() {
+void restoreMode() {
   if (editing == 0) return;
-  tcsetattr(STDIN_FILENO, TCSADRAIN, &found);
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &modeFound);
   editing = 0;
 }
 
 bool setEditorMode() {
-  termios mode = found;
+  termios mode = modeFound;
   // Keys come one by one as typed, unechoed, Enter as a carriage return and
   // Ctrl+S and Ctrl+Q as keys; Ctrl+C, Ctrl+\ and Ctrl+Z still signal, and
   // output still ends lines as it did.
@@ -46,7 +46,7 @@ void onEnding(int signal) {
   if (editing != 0) {
     // The shell's prompt then starts a line of its own.
     static_cast<void>(write(STDOUT_FILENO, "\n", 1));
-    putBack();
+    restoreMode();
   }
   // Blocked until this handler returns; then it ends the program as it
   // would have without one, and the shell sees it did.
@@ -57,7 +57,7 @@ void onEnding(int signal) {
 void onStop(int /*signal*/) {
   int error = errno;
   bool wasEditing = editing != 0;
-  putBack();
+  restoreMode();
   static_cast<void>(std::signal(SIGTSTP, SIG_DFL));
   sigset_t stop;
   sigemptyset(&stop);
@@ -69,7 +69,7 @@ void onStop(int /*signal*/) {
   struct sigaction again = {};
   again.sa_handler = onStop;
   sigaction(SIGTSTP, &again, nullptr);
-  if (wasEditing && tcgetattr(STDIN_FILENO, &found) == 0 && setEditorMode()) {
+  if (wasEditing && tcgetattr(STDIN_FILENO, &modeFound) == 0 && setEditorMode()) {
     resumed = 1;
   }
   errno = error;
@@ -101,54 +101,54 @@ bool Terminal::present() {
   return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1;
 }
 
-Terminal::Terminal(Charset charset, Source& asItComes, Sink& screen)
+Terminal::Terminal(Charset charset, Source& unedited, Sink& screen)
     : editor_(charset),
-      asItComes_(asItComes),
+      unedited_(unedited),
       screen_(screen),
       output_(screen) {}
 
 Terminal::~Terminal() {
-  if (mode_ == Mode::kEditing) giveBack();
+  if (mode_ == Mode::kEditing) restoreModeAndSignals();
 }
 
-void Terminal::putBackNow() { putBack(); }
+void Terminal::restoreModeAtOnce() { restoreMode(); }
 
-void Terminal::giveBack() {
-  putBack();
+void Terminal::restoreModeAndSignals() {
+  restoreMode();
   for (size_t i = 0; i < std::size(kEnding); ++i) {
-    sigaction(kEnding[i], &before[i], nullptr);
+    sigaction(kEnding[i], &actionsBefore[i], nullptr);
   }
-  sigaction(SIGTSTP, &before[std::size(kEnding)], nullptr);
+  sigaction(SIGTSTP, &actionsBefore[std::size(kEnding)], nullptr);
 }
 
 int Terminal::Output::write(const char* data, size_t size) {
   std::string_view text(data, size);
   size_t lineEnd = text.rfind('\n');
   if (lineEnd != std::string_view::npos) {
-    line_.clear();
+    prompt_.clear();
     text.remove_prefix(lineEnd + 1);
   }
   // A prompt is short; a longer run of output without a line feed keeps
   // its end, which is all that the line's place on the screen depends on
   // once the rows before it have scrolled by.
   constexpr size_t kKept = 1024;
-  line_ += text;
-  if (line_.size() > kKept) line_.erase(0, line_.size() - kKept);
+  prompt_ += text;
+  if (prompt_.size() > kKept) prompt_.erase(0, prompt_.size() - kKept);
   return screen_.write(data, size);
 }
 
 bool Terminal::takeTerminal() {
   if (mode_ == Mode::kNotYet) {
-    mode_ = Mode::kAsItComes;
-    if (tcgetattr(STDIN_FILENO, &found) != 0) return false;
+    mode_ = Mode::kUnedited;
+    if (tcgetattr(STDIN_FILENO, &modeFound) != 0) return false;
     for (size_t i = 0; i < std::size(kEnding); ++i) {
-      handle(kEnding[i], onEnding, &before[i]);
+      handle(kEnding[i], onEnding, &actionsBefore[i]);
     }
-    handle(SIGTSTP, onStop, &before[std::size(kEnding)]);
+    handle(SIGTSTP, onStop, &actionsBefore[std::size(kEnding)]);
     if (setEditorMode()) {
       mode_ = Mode::kEditing;
     } else {
-      giveBack();
+      restoreModeAndSignals();
     }
   }
   return mode_ == Mode::kEditing;
@@ -158,7 +158,7 @@ Source::Result Terminal::read(char* data, size_t size) {
   if (ready_.empty()) {
     // Without the editor's mode, the terminal's own line editing, as on any
     // stream.
-    if (!takeTerminal()) return asItComes_.read(data, size);
+    if (!takeTerminal()) return unedited_.read(data, size);
     Result edited = editLine();
     if (edited.size == 0) return edited;
   }
@@ -171,19 +171,19 @@ Source::Result Terminal::read(char* data, size_t size) {
 Source::Result Terminal::editLine() {
   resumed = 0;  // a stop before this line's prompt left nothing to draw
   std::string drawn;
-  editor_.begin(output_.line(), screenColumns(), drawn);
+  editor_.begin(output_.prompt(), screenColumns(), drawn);
   for (;;) {
     while (typedAt_ < typed_.size()) {
       LineEditor::Event event = editor_.feed(typed_[typedAt_++], drawn);
       if (event == LineEditor::Event::kNone) continue;
-      if (int error = show(drawn); error != 0) return {0, error};
-      if (event == LineEditor::Event::kEnd) return {0, 0};
+      if (int error = writeDrawn(drawn); error != 0) return {0, error};
+      if (event == LineEditor::Event::kEndOfInput) return {0, 0};
       ready_ = editor_.line();
-      output_.newLine();
+      output_.forgetPrompt();
       return {ready_.size(), 0};
     }
     // Everything typed so far is on the screen before waiting for more.
-    if (int error = show(drawn); error != 0) return {0, error};
+    if (int error = writeDrawn(drawn); error != 0) return {0, error};
     char keys[256];
     ssize_t got = ::read(STDIN_FILENO, keys, sizeof keys);
     if (got > 0) {
@@ -207,7 +207,7 @@ Source::Result Terminal::editLine() {
   }
 }
 
-int Terminal::show(std::string& drawn) {
+int Terminal::writeDrawn(std::string& drawn) {
   int error = drawn.empty() ? 0 : screen_.write(drawn.data(), drawn.size());
   drawn.clear();
   return error;

@@ -24,9 +24,9 @@ class Terminal final : public Source {
   static bool present();
 
   // `screen` is standard output, taking bytes in the console's encoding,
-  // `charset`; `asItComes` is standard input as any stream reads it, for a
+  // `charset`; `unedited` is standard input as any stream reads it, for a
   // terminal whose mode cannot be set.
-  Terminal(Charset charset, Source& asItComes, Sink& screen);
+  Terminal(Charset charset, Source& unedited, Sink& screen);
   ~Terminal() override;
 
   // Gives a line as typed and edited, with its line feed, or what is left
@@ -42,36 +42,38 @@ class Terminal final : public Source {
 
   // Puts the terminal's mode back as it was found, for a run that must end
   // at once, without its destructors; a terminal never taken is left alone.
-  static void putBackNow();
+  static void restoreModeAtOnce();
 
  private:
   class Output final : public Sink {
    public:
     explicit Output(Sink& screen) : screen_(screen) {}
     int write(const char* data, size_t size) override;
-    [[nodiscard]] const std::string& line() const { return line_; }
-    void newLine() { line_.clear(); }
+    // What was written since the last line feed: the prompt.
+    [[nodiscard]] const std::string& prompt() const { return prompt_; }
+    // The line typed after the prompt was handed on, and ended it.
+    void forgetPrompt() { prompt_.clear(); }
 
    private:
     Sink& screen_;
-    std::string line_;
+    std::string prompt_;
   };
 
   // Sets the editor's mode and takes the signals, once; false where the
   // mode cannot be set.
   bool takeTerminal();
   // Puts the mode and the signals back as they were.
-  static void giveBack();
+  static void restoreModeAndSignals();
   Result editLine();
   // Writes what the editor drew, and forgets it; 0, or the write's error.
-  int show(std::string& drawn);
+  int writeDrawn(std::string& drawn);
 
   LineEditor editor_;
-  Source& asItComes_;
+  Source& unedited_;
   Sink& screen_;
   Output output_;
   std::string ready_;  // the line handed on, or what the console left of it
   std::string typed_;  // keys read and not yet edited
   size_t typedAt_ = 0;
-  enum class Mode { kNotYet, kEditing, kAsItComes } mode_ = Mode::kNotYet;
+  enum class Mode { kNotYet, kEditing, kUnedited } mode_ = Mode::kNotYet;
 };

@@ -2,6 +2,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
+#include "io/charset.h"
+
 namespace {
 
 constexpr UINT kGbk = 936;
@@ -41,7 +45,9 @@ std::wstring wideOf(std::string_view gbk) {
 size_t wholeCharacters(std::string_view gbk) {
   size_t at = 0;
   while (at < gbk.size()) {
-    size_t length = gbkCharacterSize(gbk[at]);
+    // A byte that starts no character (0xFF) is one alone.
+    size_t length = std::max<size_t>(
+        1, characterSize(Charset::kGbk, static_cast<unsigned char>(gbk[at])));
     if (at + length > gbk.size()) break;
     at += length;
   }

@@ -13,8 +13,8 @@
 // long without being held anywhere.
 struct Word {
   // Why a word is no text that a field may hold: what decoding found
-  // (kBadUtf8, kNoGbkForm), or the text rule (book/table.h: kBrokenGbk,
-  // kControl).
+  // (kBadUtf8, kNoGbkForm), or the book's text rule (book/text_rule.h:
+  // kBrokenGbk, kControl).
   enum class Problem {
     kNone,
     kBadUtf8,    // typed on a UTF-8 console, and not UTF-8

@@ -9,15 +9,15 @@ namespace {
 
 // Takes the rest of a word whose first bytes are already taken.
 void skipRestOfWord(Console& console) {
-  while (console.peek() != Console::kEnd && !isSeparator(console.peek())) {
+  while (console.peek() != Console::kNoByte && !isSeparator(console.peek())) {
     console.get();
   }
 }
 
-// Takes separators, then the first byte after them; kEnd where there is none.
+// Takes separators, then the first byte after them; kNoByte where there is none.
 int firstAfterSeparators(Console& console) {
   int c = console.get();
-  while (c != Console::kEnd && isSeparator(c)) c = console.get();
+  while (c != Console::kNoByte && isSeparator(c)) c = console.get();
   return c;
 }
 
@@ -27,17 +27,17 @@ bool isDigit(int c) { return c >= '0' && c <= '9'; }
 
 Word readWord(Console& console, size_t keep) {
   int c = firstAfterSeparators(console);
-  if (c == Console::kEnd) return {};
+  if (c == Console::kNoByte) return {};
   std::string typed;
   size_t length = 0;
   for (;;) {
     if (length < typedBytesKept(keep)) typed += static_cast<char>(c);
     ++length;
     c = console.peek();
-    if (c == Console::kEnd || isSeparator(c)) break;
+    if (c == Console::kNoByte || isSeparator(c)) break;
     console.get();
   }
-  if (console.typed() == Charset::kGbk) {
+  if (console.typedCharset() == Charset::kGbk) {
     Word word;
     word.kept = typed.substr(0, keep);
     word.length = length;
@@ -57,8 +57,8 @@ void takeTypedBytes(Console& console, size_t gbkBytes) {
   size_t taken = 0;
   while (taken < gbkBytes) {
     int first = console.get();
-    if (first == Console::kEnd) return;
-    if (console.typed() == Charset::kGbk || first < 0x80) {
+    if (first == Console::kNoByte) return;
+    if (console.typedCharset() == Charset::kGbk || first < 0x80) {
       ++taken;
       continue;
     }
@@ -77,7 +77,7 @@ void takeTypedBytes(Console& console, size_t gbkBytes) {
 
 std::optional<int> readNumber(Console& console) {
   int c = firstAfterSeparators(console);
-  if (c == Console::kEnd) return std::nullopt;
+  if (c == Console::kNoByte) return std::nullopt;
   bool negative = c == '-';
   if ((c == '-' || c == '+') && isDigit(console.peek())) c = console.get();
   if (!isDigit(c)) {
@@ -100,5 +100,5 @@ std::optional<int> readNumber(Console& console) {
 
 void skipLine(Console& console) {
   int c = console.get();
-  while (c != Console::kEnd && c != '\n') c = console.get();
+  while (c != Console::kNoByte && c != '\n') c = console.get();
 }

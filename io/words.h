@@ -19,14 +19,6 @@ inline bool isSeparator(int c) {
   return c == ' ' || (c >= '\t' && c <= '\r') || c == '\0';
 }
 
-// How many bytes the GBK character that starts with `first` takes: two after
-// a lead byte (0x81 to 0xFE), one otherwise.
-inline size_t gbkCharacterSize(char first) {
-  return characterSize(Charset::kGbk, static_cast<unsigned char>(first)) == 2
-             ? 2
-             : 1;
-}
-
 // Skips separators, then takes every byte up to the next separator, leaving
 // that one unread, and makes a Word of them, keeping its first `keep` bytes
 // of GBK: GBK typed as it is, UTF-8 typed through decodeUtf8Word()

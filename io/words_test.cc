@@ -12,7 +12,8 @@
 
 namespace {
 
-// As much as the book keeps of a word: its widest field's text.
+// How much of a word these tests ask to keep: any number does, the book's
+// being its widest field's text.
 constexpr size_t kKeep = 12;
 
 // Words read from `input` until it ends, and the byte left after the last.
@@ -104,7 +105,7 @@ TEST(ReadNumber, Cases) {
       {"+x1\n", std::nullopt, '\n'},
       {"--5\n", std::nullopt, '\n'},
       {"\xd2\xbb\n", std::nullopt, '\n'},
-      {"6", 6, Console::kEnd},
+      {"6", 6, Console::kNoByte},
   };
   for (const Case& c : cases) {
     MemoryConsole typed(c.input);

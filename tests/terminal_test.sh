@@ -49,13 +49,12 @@ if [ "$console" = GBK ]; then
 elif [ "$console" = WINE ]; then
   . "$(dirname "$0")/wine_prefix.sh"
   cleanup=wine_cleanup
-  trap wine_cleanup EXIT
-  wine_start_or_skip "$program"
+  wine_begin "$program"
   run=("$wine" "$program")
 fi
 
 # A socket of its own, removed with its folder at the end.
-work=$(mktemp -d)
+work=${work:-$(mktemp -d)}
 tmux_() { tmux -S "$work/tmux" -u -f /dev/null "$@"; }
 trap 'tmux_ kill-server 2>/dev/null; $cleanup; rm -rf "$work"' EXIT
 

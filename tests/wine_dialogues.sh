@@ -13,11 +13,9 @@ early_exe=$2
 dialogues=$3
 
 . "$(dirname "$0")/wine_prefix.sh"
-work=$(mktemp -d)
 # The raw outputs stay for a look when a transcript fails.
-trap 'wine_cleanup; [ "${failed:-1}" = 0 ] && rm -rf "$work"' EXIT
-
-wine_start_or_skip "$main_exe"
+keep_work=1
+wine_begin "$main_exe"
 
 passed=0
 failed=0
@@ -69,4 +67,4 @@ for typed in "$dialogues"/*.in; do
   done
 done
 echo "wine dialogues: $passed passed, $failed failed"
-[ $failed -eq 0 ]
+[ $failed -eq 0 ] && keep_work=0

@@ -9,6 +9,14 @@ wine_cleanup() {
   wineserver -k >/dev/null 2>&1
   rm -rf "$WINEPREFIX"
 }
+# What every Wine test starts with: $work, a folder of its own (the caller's,
+# if it made one), removed with the prefix at the exit unless keep_work is 1;
+# and PROGRAM started once, or the test skipped.
+wine_begin() {
+  work=${work:-$(mktemp -d)}
+  trap 'wine_cleanup; [ "${keep_work:-0}" = 1 ] || rm -rf "$work"' EXIT
+  wine_start_or_skip "$1"
+}
 # Starts PROGRAM once, typed "6", which makes the prefix; exits 77 (skipped)
 # when Wine cannot start it here: a failed start, or one that prints nothing.
 # The output goes to a file, not down a pipe to a reader that may leave at

@@ -11,9 +11,7 @@ name=$2
 case=$3
 
 . "$(dirname "$0")/wine_prefix.sh"
-work=$(mktemp -d)
-trap 'wine_cleanup; rm -rf "$work"' EXIT
-wine_start_or_skip "$exe"
+wine_begin "$exe"
 
 printf '5\n\n6\n' >"$work/typed"
 failed=0

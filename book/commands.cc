@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <string>
+#include <vector>
 
 #include "book/text_rule.h"
 #include "book/texts.h"
@@ -72,10 +73,35 @@ void readFields(size_t first, friend_list& contact, Console& console) {
   }
 }
 
-// Prompts with `ask` and reads the name sought, then ends the prompt's line.
-Word askName(std::string_view ask, Console& console) {
+// The names of the contacts in the table, in its order: what Tab completes
+// a name to at a terminal.
+class StoredNames final : public Completions {
+ public:
+  StoredNames(const friend_list* book, const int* count)
+      : book_(book), count_(*count) {}
+
+  [[nodiscard]] std::vector<std::string> words() const override {
+    std::vector<std::string> names;
+    for (int i = 0; i < count_; ++i) {
+      names.emplace_back(fieldText(book_[i], kNameField));
+    }
+    return names;
+  }
+
+ private:
+  const friend_list* book_;
+  int count_;
+};
+
+// Prompts with `ask` and reads the name sought, which Tab completes to a
+// stored one, then ends the prompt's line.
+Word askName(std::string_view ask, const friend_list* book, const int* count,
+             Console& console) {
   console.write(ask);
+  StoredNames names(book, count);
+  console.completeNextLineFrom(&names);
   Word name = readWord(console, kLongestText);
+  console.completeNextLineFrom(nullptr);
   if (!console.ended()) console.write("\n");
   return name;
 }
@@ -108,13 +134,13 @@ void getnewfri(friend_list* book, int* count, Console& console) {
 }
 
 void findFri(const friend_list* book, const int* count, Console& console) {
-  Word name = askName(kAskFindName, console);
+  Word name = askName(kAskFindName, book, count, console);
   if (console.ended()) return;
   showone(book, positionOf(book, count, name), console);
 }
 
 void delFri(friend_list* book, int* count, Console& console) {
-  Word name = askName(kAskDeleteName, console);
+  Word name = askName(kAskDeleteName, book, count, console);
   if (console.ended()) return;
   int position = positionOf(book, count, name);
   if (position == -1) {
@@ -129,7 +155,7 @@ void delFri(friend_list* book, int* count, Console& console) {
 }
 
 void xiugaifri(friend_list* book, const int* count, Console& console) {
-  Word name = askName(kAskChangeName, console);
+  Word name = askName(kAskChangeName, book, count, console);
   if (console.ended()) return;
   int position = positionOf(book, count, name);
   if (position == -1) {

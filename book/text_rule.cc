@@ -15,7 +15,7 @@ Word::Problem textProblem(std::string_view gbk) {
                              static_cast<unsigned char>(gbk[at + 1])))) {
       return Word::Problem::kBrokenGbk;
     }
-    if (characterColumns(Charset::kGbk, gbk.substr(at, size)) == 0) {
+    if (isControl(Charset::kGbk, gbk.substr(at, size))) {
       return Word::Problem::kControl;
     }
     at += size;

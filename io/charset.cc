@@ -1,5 +1,6 @@
 #include "io/charset.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -64,6 +65,40 @@ bool isWide(uint32_t c) {
   return false;
 }
 
+struct CharacterRun {
+  uint32_t first;
+  uint32_t last;
+  int kind;
+};
+// What a run's kind holds.
+constexpr int kNarrow = 1;
+constexpr int kAmbiguous = 2;
+constexpr int kNoLetter = 4;
+constexpr int kCombining = 8;
+
+#include "io/character_tables.inc"
+
+// The kind of the run that holds `code`, or 0.
+template <size_t N>
+int kindIn(const CharacterRun (&runs)[N], uint32_t code) {
+  const CharacterRun* end = runs + N;
+  const CharacterRun* run = std::lower_bound(
+      runs, end, code,
+      [](const CharacterRun& r, uint32_t c) { return r.last < c; });
+  return run != end && run->first <= code ? run->kind : 0;
+}
+
+// What the tables say of a whole character of more than one byte.
+int kindOf(Charset charset, std::string_view character) {
+  if (charset == Charset::kGbk) {
+    return kindIn(kGbkRuns,
+                  static_cast<uint32_t>(static_cast<unsigned char>(character[0]))
+                          << 8 |
+                      static_cast<unsigned char>(character[1]));
+  }
+  return kindIn(kUnicodeRuns, codePoint(character));
+}
+
 }  // namespace
 
 size_t characterSize(Charset charset, unsigned char first) {
@@ -107,11 +142,32 @@ bool continuesCharacter(Charset charset, std::string_view sofar,
   }
 }
 
-size_t characterColumns(Charset charset, std::string_view character) {
+bool isControl(Charset charset, std::string_view character) {
   auto first = static_cast<unsigned char>(character[0]);
-  if (character.size() == 1) return first < 0x20 || first == 0x7f ? 0 : 1;
-  if (charset == Charset::kGbk) return 2;
-  uint32_t c = codePoint(character);
-  if (c <= 0x9f) return 0;  // U+0080 to U+009F, the C1 controls
-  return isWide(c) ? 2 : 1;
+  if (character.size() == 1) return first < 0x20 || first == 0x7f;
+  return charset == Charset::kUtf8 && codePoint(character) <= 0x9f;
+}
+
+size_t characterColumns(Charset charset, std::string_view character,
+                        size_t ambiguousColumns) {
+  if (isControl(charset, character)) return 0;
+  if (character.size() == 1) return 1;
+  int kind = kindOf(charset, character);
+  if ((kind & kCombining) != 0) return 0;
+  if ((kind & kAmbiguous) != 0) return ambiguousColumns;
+  if (charset == Charset::kGbk) return (kind & kNarrow) != 0 ? 1 : 2;
+  return isWide(codePoint(character)) ? 2 : 1;
+}
+
+bool combines(Charset charset, std::string_view character) {
+  return character.size() > 1 && (kindOf(charset, character) & kCombining) != 0;
+}
+
+bool isWordCharacter(Charset charset, std::string_view character) {
+  if (character.size() == 1) {
+    auto c = static_cast<unsigned char>(character[0]);
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') ||
+           (c >= 'A' && c <= 'Z') || c >= 0x80;
+  }
+  return (kindOf(charset, character) & kNoLetter) == 0;
 }

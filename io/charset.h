@@ -32,9 +32,27 @@ size_t charactersIn(Charset charset, std::string_view text);
 bool continuesCharacter(Charset charset, std::string_view sofar,
                         unsigned char next);
 
-// The columns that the whole character `character` takes on the screen: two
-// for a GBK double byte, and for a wide East Asian character in UTF-8; one
-// for any other character that shows; 0 for a control character (below
-// 0x20, DEL, and U+0080 to U+009F in UTF-8), which the editor never takes
-// into a line.
-size_t characterColumns(Charset charset, std::string_view character);
+// True for a control character: below 0x20, DEL, and U+0080 to U+009F in
+// UTF-8. The editor never takes one into a line, nor a field.
+bool isControl(Charset charset, std::string_view character);
+
+// The columns that the whole character `character` takes on the screen, as
+// wide as its Unicode character, whatever the encoding: two for an East
+// Asian Wide or Fullwidth one; `ambiguousColumns` for one whose width is
+// ambiguous (·, —, ①, Greek, Cyrillic, pinyin's ā), which most terminals
+// show one column wide and some set for CJK two; one for any other that
+// shows; none for a control character or a combining mark. A GBK double byte
+// is as wide as its character (character_tables.inc); UTF-8's wide
+// characters are charset.cc's own table.
+size_t characterColumns(Charset charset, std::string_view character,
+                        size_t ambiguousColumns = 1);
+
+// True for a mark that combines with the character before it (Unicode's
+// nonspacing and enclosing marks): to every move and removal, one character
+// with it.
+bool combines(Charset charset, std::string_view character);
+
+// True for a character that words are made of: an ASCII letter or digit,
+// and every character beyond ASCII but punctuation, symbols and spaces (a
+// Chinese character is a letter; ，。、 and · are not).
+bool isWordCharacter(Charset charset, std::string_view character);

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "io/charset.h"
+#include "io/completions.h"
 
 // Where input comes from.
 class Source {
@@ -38,6 +39,11 @@ class Source {
   // converts what is typed itself (a Windows console's gives UTF-8, whatever
   // the build). A typed word is decoded from it (encoding.h).
   [[nodiscard]] virtual Charset typedCharset() const { return kConsoleCharset; }
+
+  // Tab completes the next line typed from `words`, where the source edits
+  // lines (a terminal's does); nullptr takes them back. The source keeps
+  // the pointer until then.
+  virtual void completeNextLineFrom(const Completions* /*words*/) {}
 };
 
 // Where output goes.
@@ -114,6 +120,12 @@ class Console {
   // The first read or write error, if one ended the dialogue.
   [[nodiscard]] const std::optional<Failure>& failure() const {
     return failure_;
+  }
+
+  // Tab completes the next line typed from `words`, in GBK, until this is
+  // called again with nullptr (Source::completeNextLineFrom()).
+  void completeNextLineFrom(const Completions* words) {
+    source_.completeNextLineFrom(words);
   }
 
   // The encoding of the bytes typed (Source::typedCharset()).

@@ -9,6 +9,8 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "io/charset.h"
@@ -45,3 +47,8 @@ class EncodedOutput {
 // the C library's iconv, encoding_windows.cc with the Windows API; a GBK
 // console's sources type no UTF-8 (encoding_gbk.cc).
 Word decodeUtf8Word(std::string_view typed, size_t keep);
+
+// The GBK text `gbk` as the console shows it, for the line editor to
+// complete a word to: on a GBK console, itself; on a UTF-8 console,
+// converted. nullopt when it has no form there.
+std::optional<std::string> consoleFormOf(std::string_view gbk);

@@ -11,6 +11,10 @@ Word decodeUtf8Word(std::string_view typed, size_t /*keep*/) {
   return word;
 }
 
+std::optional<std::string> consoleFormOf(std::string_view gbk) {
+  return std::string(gbk);
+}
+
 const Charset kConsoleCharset = Charset::kGbk;
 
 EncodedOutput::EncodedOutput(Sink& out) : out_(out) {}

@@ -160,6 +160,23 @@ EncodedOutput::EncodedOutput(Sink& out) : out_(out) {
 }
 EncodedOutput::~EncodedOutput() = default;
 
+std::optional<std::string> consoleFormOf(std::string_view gbk) {
+  static Iconv toUtf8("UTF-8", "GBK");
+  // A character of GBK takes at most three bytes of UTF-8.
+  std::string utf8(3 * gbk.size(), '\0');
+  const char* in = gbk.data();
+  size_t inLeft = gbk.size();
+  char* out = utf8.data();
+  size_t outLeft = utf8.size();
+  bool converted = toUtf8.ok() && toUtf8.convert(&in, &inLeft, &out, &outLeft);
+  if (!converted) {
+    if (toUtf8.ok()) toUtf8.reset();
+    return std::nullopt;
+  }
+  utf8.resize(utf8.size() - outLeft);
+  return utf8;
+}
+
 Word decodeUtf8Word(std::string_view typed, size_t keep) {
   Word word;
   // GBK takes no more bytes than UTF-8 for the characters it has; twice as

@@ -30,3 +30,8 @@ Word decodeUtf8Word(std::string_view typed, size_t keep) {
   word.length = gbk->size();
   return word;
 }
+
+// A Windows console edits its own lines, and completes nothing.
+std::optional<std::string> consoleFormOf(std::string_view gbk) {
+  return std::string(gbk);
+}

@@ -30,56 +30,132 @@ const std::string kWangGbk = "\xcd\xf5";
 const std::string kLiGbk = "\xc0\xee";
 const std::string kSanGbk = "\xc8\xfd";
 
-// An editor on a screen of `columns` after `prompt`, typed into a byte at a
-// time; after every byte the screen must show the prompt and the line, with
-// the cursor where the editor has it.
-struct Typing {
-  Typing(Charset encoding, size_t columns, std::string before = "> ")
-      : charset(encoding),
-        prompt(std::move(before)),
-        editor(encoding),
-        screen(encoding, columns) {
-    screen.show(prompt);
-    std::string bytes;
-    editor.begin(prompt, columns, bytes);
-    screen.show(bytes);
+// How many characters `text` shows: a mark that combines is none.
+size_t shownCharacters(Charset charset, std::string_view text) {
+  size_t count = 0;
+  for (size_t i = 0; i < text.size();) {
+    size_t size = characterSize(charset, static_cast<unsigned char>(text[i]));
+    if (size == 0 || i + size > text.size()) size = 1;
+    if (!combines(charset, text.substr(i, size))) ++count;
+    i += size;
+  }
+  return count;
+}
+
+// Names to complete from.
+class Names final : public Completions {
+ public:
+  explicit Names(std::vector<std::string> names) : names_(std::move(names)) {}
+  [[nodiscard]] std::vector<std::string> words() const override {
+    return names_;
   }
 
-  // Types `keys`; gives the last event.
+ private:
+  std::vector<std::string> names_;
+};
+
+// An editor on a screen of `columns` after `prompt`, typed into a byte at a
+// time; after every byte the screen must show the prompt and the line (below
+// `above`, what the test expects there), with the cursor on the character it
+// stands before. The screen answers CSI 6n unless told not to; then every
+// wait for an answer ends with pause(), as when none comes.
+struct Typing {
+  Typing(Charset encoding, size_t width, std::string before = "> ",
+         size_t ambiguous = 1, bool answers = true)
+      : charset(encoding),
+        columns(width),
+        prompt(std::move(before)),
+        editor(encoding),
+        screen(encoding, width, ambiguous, answers) {
+    screen.show(prompt);
+    begin();
+  }
+
+  void begin(const Completions* completions = nullptr) {
+    std::string bytes;
+    editor.begin(prompt, columns, bytes, completions);
+    show(bytes);
+    settle();
+  }
+
+  // Shows what the editor drew, and hands it what the terminal answered.
+  void show(std::string bytes) {
+    for (;;) {
+      screen.show(bytes);
+      std::string answers = screen.answers();
+      if (answers.empty()) return;
+      std::string_view rest(answers);
+      bytes.clear();
+      EXPECT_EQ(LineEditor::Event::kNone, editor.feed(rest, bytes));
+    }
+  }
+
+  // No more keys come for a while.
+  LineEditor::Event settle() {
+    LineEditor::Event event = LineEditor::Event::kNone;
+    while (editor.patience() > 0 && event == LineEditor::Event::kNone) {
+      std::string bytes;
+      event = editor.pause(bytes);
+      show(bytes);
+    }
+    return event;
+  }
+
+  void check() {
+    std::string want = above + editor.shownPrompt() + editor.line();
+    EXPECT_EQ(want, screen.text());
+    std::string_view after = std::string_view(editor.line()).substr(editor.cursor());
+    EXPECT_TRUE(screen.cursorBefore(screen.characters() -
+                                    shownCharacters(charset, after)))
+        << "the cursor is not on its character";
+    EXPECT_EQ(0u, screen.strayBytes);
+    EXPECT_FALSE(screen.aboveTop);
+  }
+
+  // Types `keys`, then waits; gives the last event.
   LineEditor::Event type(std::string_view keys) {
     LineEditor::Event event = LineEditor::Event::kNone;
     for (char byte : keys) {
       std::string bytes;
-      event = editor.feed(byte, bytes);
-      screen.show(bytes);
-      if (event != LineEditor::Event::kNone) break;
-      EXPECT_EQ(prompt + editor.line(), screen.text());
-      EXPECT_EQ(
-          charactersIn(charset, prompt) +
-              charactersIn(
-                  charset,
-                  std::string_view(editor.line()).substr(0, editor.cursor())),
-          screen.charactersBeforeCursor());
+      std::string_view one(&byte, 1);
+      event = editor.feed(one, bytes);
+      show(bytes);
+      if (event != LineEditor::Event::kNone) return event;
+      check();
     }
-    EXPECT_EQ(0u, screen.strayBytes);
-    EXPECT_FALSE(screen.aboveTop);
+    event = settle();
+    if (event == LineEditor::Event::kNone) check();
     return event;
   }
 
-  // Types `keys` and Enter; gives the line handed on.
+  // The screen is now `width` wide, and took it as `how` says.
+  void resize(size_t width, TestingScreen::Resize how) {
+    columns = width;
+    screen.resize(width, how);
+    std::string bytes;
+    editor.resize(width, bytes);
+    show(bytes);
+    settle();
+    check();
+  }
+
+  // Types `keys` and Enter; gives the line handed on, and starts the next
+  // line on a fresh screen.
   std::string line(std::string_view keys) {
     type(keys);
     EXPECT_EQ(LineEditor::Event::kLine, type("\r"));
     std::string handed = editor.line();
-    std::string bytes;
-    editor.begin(prompt, 80, bytes);
-    screen = TestingScreen(charset, 80);
-    screen.show(prompt + bytes);
+    screen = TestingScreen(charset, columns);
+    above.clear();
+    screen.show(prompt);
+    begin();
     return handed;
   }
 
   Charset charset;
+  size_t columns;
   std::string prompt;
+  std::string above;
   LineEditor editor;
   TestingScreen screen;
 };
@@ -156,13 +232,15 @@ TEST(LineEditor, CtrlDOnAnEmptyLineEndsInput) {
 }
 
 TEST(LineEditor, TypingAtTheEndWritesJustTheCharacters) {
-  LineEditor editor(Charset::kUtf8);
+  Typing typing(Charset::kUtf8, 80);
   std::string bytes;
-  editor.begin("> ", 80, bytes);
-  for (char byte : kZhang + "a") editor.feed(byte, bytes);
+  std::string keys = kZhang + "a";
+  std::string_view typed(keys);
+  typing.editor.feed(typed, bytes);
   EXPECT_EQ(kZhang + "a", bytes);
   bytes.clear();
-  editor.feed('\r', bytes);
+  std::string_view enter("\r");
+  typing.editor.feed(enter, bytes);
   EXPECT_EQ("\r\n", bytes);
 }
 
@@ -233,11 +311,11 @@ TEST(LineEditor, RedrawShowsThePromptAndTheLineAgain) {
   Typing typing(Charset::kUtf8, 10, "name: ");
   typing.type("abcdefghijk" + kLeft + kLeft);
   std::string bytes;
-  typing.editor.redraw(bytes);
+  typing.editor.redraw(10, bytes);
   TestingScreen fresh(Charset::kUtf8, 10);
   fresh.show(bytes);
   EXPECT_EQ("name: abcdefghijk", fresh.text());
-  EXPECT_EQ(15u, fresh.charactersBeforeCursor());
+  EXPECT_TRUE(fresh.cursorBefore(15));
   EXPECT_FALSE(fresh.aboveTop);
 }
 

@@ -9,18 +9,24 @@
 #include <cerrno>
 #include <csignal>
 
+#include "io/encoding.h"
+
 namespace {
 
 // What the signal handlers need, so kept where they reach it: the mode the
-// terminal had, and whether the editor's mode is set. There is one terminal.
+// terminal had, whether the editor's mode is set, how often the program was
+// stopped and went on, and whether the width changed. There is one terminal.
 termios modeFound;
 volatile sig_atomic_t editing = 0;
-volatile sig_atomic_t resumed = 0;
+volatile sig_atomic_t stops = 0;
+volatile sig_atomic_t resized = 0;
 
 // The signals that end the program, whose default it keeps after putting
-// the terminal back; and SIGTSTP, which stops it.
+// the terminal back; those that stop it; and the change of width.
 constexpr int kEnding[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
-struct sigaction actionsBefore[std::size(kEnding) + 1];
+constexpr int kStopping[] = {SIGTSTP, SIGTTIN, SIGTTOU};
+constexpr size_t kSignals = std::size(kEnding) + std::size(kStopping) + 1;
+struct sigaction actionsBefore[kSignals];
 
 void restoreMode() {
   if (editing == 0) return;
@@ -37,9 +43,24 @@ bool setEditorMode() {
   mode.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN);
   mode.c_cc[VMIN] = 1;
   mode.c_cc[VTIME] = 0;
-  if (tcsetattr(STDIN_FILENO, TCSADRAIN, &mode) != 0) return false;
+  // In the background, the change waits for `fg`: SIGTTOU stops the
+  // program, and the call is cut short when it goes on.
+  int result = 0;
+  do {
+    result = tcsetattr(STDIN_FILENO, TCSADRAIN, &mode);
+  } while (result != 0 && errno == EINTR);
+  if (result != 0) return false;
   editing = 1;
   return true;
+}
+
+// Takes the terminal's mode as it is now, and sets the editor's.
+bool takeMode() {
+  int result = 0;
+  do {
+    result = tcgetattr(STDIN_FILENO, &modeFound);
+  } while (result != 0 && errno == EINTR);
+  return result == 0 && setEditorMode();
 }
 
 void onEnding(int signal) {
@@ -54,37 +75,48 @@ void onEnding(int signal) {
   static_cast<void>(std::raise(signal));
 }
 
-void onStop(int /*signal*/) {
+void onStop(int signal);
+
+// Handles `signal` with `handler`, the stops blocked while it runs.
+void install(int signal, void (*handler)(int)) {
+  // Without SA_RESTART, a read that a signal cut short says so (EINTR), and
+  // the line is drawn again.
+  struct sigaction action = {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  for (int stop : kStopping) sigaddset(&action.sa_mask, stop);
+  sigaction(signal, &action, nullptr);
+}
+
+void onStop(int signal) {
   int error = errno;
+  // Ctrl+Z stops a program that has the terminal, which goes back as it
+  // was; SIGTTIN and SIGTTOU one in the background, whose terminal is the
+  // shell's and left alone.
   bool wasEditing = editing != 0;
-  restoreMode();
-  static_cast<void>(std::signal(SIGTSTP, SIG_DFL));
+  if (signal == SIGTSTP) restoreMode();
+  static_cast<void>(std::signal(signal, SIG_DFL));
   sigset_t stop;
   sigemptyset(&stop);
-  sigaddset(&stop, SIGTSTP);
+  sigaddset(&stop, signal);
   sigprocmask(SIG_UNBLOCK, &stop, nullptr);
-  static_cast<void>(std::raise(SIGTSTP));
+  static_cast<void>(std::raise(signal));
   // Stopped until SIGCONT; here again, the shell may have changed the mode
   // while it had the terminal.
-  struct sigaction again = {};
-  again.sa_handler = onStop;
-  sigaction(SIGTSTP, &again, nullptr);
-  if (wasEditing && tcgetattr(STDIN_FILENO, &modeFound) == 0 && setEditorMode()) {
-    resumed = 1;
-  }
+  install(signal, onStop);
+  if (wasEditing) static_cast<void>(takeMode());
+  stops = stops + 1;
   errno = error;
 }
+
+void onResize(int /*signal*/) { resized = 1; }
 
 // Handles `signal` with `handler` unless it was ignored, as under nohup or
 // in a background job, keeping what it was in `was`.
 void handle(int signal, void (*handler)(int), struct sigaction* was) {
   sigaction(signal, nullptr, was);
   if (was->sa_handler == SIG_IGN) return;
-  // Without SA_RESTART, a read that a signal cut short says so (EINTR), and
-  // the line is drawn again after a stop.
-  struct sigaction action = {};
-  action.sa_handler = handler;
-  sigaction(signal, &action, nullptr);
+  install(signal, handler);
 }
 
 size_t screenColumns() {
@@ -115,10 +147,10 @@ void Terminal::restoreModeAtOnce() { restoreMode(); }
 
 void Terminal::restoreModeAndSignals() {
   restoreMode();
-  for (size_t i = 0; i < std::size(kEnding); ++i) {
-    sigaction(kEnding[i], &actionsBefore[i], nullptr);
-  }
-  sigaction(SIGTSTP, &actionsBefore[std::size(kEnding)], nullptr);
+  size_t i = 0;
+  for (int signal : kEnding) sigaction(signal, &actionsBefore[i++], nullptr);
+  for (int signal : kStopping) sigaction(signal, &actionsBefore[i++], nullptr);
+  sigaction(SIGWINCH, &actionsBefore[i], nullptr);
 }
 
 int Terminal::Output::write(const char* data, size_t size) {
@@ -134,17 +166,28 @@ int Terminal::Output::write(const char* data, size_t size) {
   constexpr size_t kKept = 1024;
   prompt_ += text;
   if (prompt_.size() > kKept) prompt_.erase(0, prompt_.size() - kKept);
+  stopsBeforePrompt_ = stops;
   return screen_.write(data, size);
+}
+
+std::vector<std::string> Terminal::ConsoleWords::words() const {
+  std::vector<std::string> shown;
+  for (const std::string& word : from->words()) {
+    if (std::optional<std::string> form = consoleFormOf(word)) {
+      shown.push_back(std::move(*form));
+    }
+  }
+  return shown;
 }
 
 bool Terminal::takeTerminal() {
   if (mode_ == Mode::kNotYet) {
     mode_ = Mode::kUnedited;
     if (tcgetattr(STDIN_FILENO, &modeFound) != 0) return false;
-    for (size_t i = 0; i < std::size(kEnding); ++i) {
-      handle(kEnding[i], onEnding, &actionsBefore[i]);
-    }
-    handle(SIGTSTP, onStop, &actionsBefore[std::size(kEnding)]);
+    size_t i = 0;
+    for (int signal : kEnding) handle(signal, onEnding, &actionsBefore[i++]);
+    for (int signal : kStopping) handle(signal, onStop, &actionsBefore[i++]);
+    handle(SIGWINCH, onResize, &actionsBefore[i]);
     if (setEditorMode()) {
       mode_ = Mode::kEditing;
     } else {
@@ -169,42 +212,83 @@ Source::Result Terminal::read(char* data, size_t size) {
 }
 
 Source::Result Terminal::editLine() {
-  resumed = 0;  // a stop before this line's prompt left nothing to draw
   std::string drawn;
-  editor_.begin(output_.prompt(), screenColumns(), drawn);
+  resized = 0;
+  editor_.begin(output_.prompt(), screenColumns(), drawn,
+                completions_.from != nullptr ? &completions_ : nullptr);
+  // Stopped since the prompt was written, as a program started in the
+  // background is when it takes the terminal: the shell has written its
+  // own since.
+  if (output_.stopsBeforePrompt() != stops) {
+    editor_.redraw(screenColumns(), drawn);
+  }
+  stopsSeen_ = stops;
+  bool quiet = false;  // no key came within the editor's patience
   for (;;) {
-    while (typedAt_ < typed_.size()) {
-      LineEditor::Event event = editor_.feed(typed_[typedAt_++], drawn);
-      if (event == LineEditor::Event::kNone) continue;
-      if (int error = writeDrawn(drawn); error != 0) return {0, error};
-      if (event == LineEditor::Event::kEndOfInput) return {0, 0};
-      ready_ = editor_.line();
-      output_.forgetPrompt();
-      return {ready_.size(), 0};
+    LineEditor::Event event = LineEditor::Event::kNone;
+    if (quiet) {
+      event = editor_.pause(drawn);
+      quiet = false;
+    } else {
+      std::string_view rest(typed_);
+      rest.remove_prefix(typedAt_);
+      event = editor_.feed(rest, drawn);
+      typedAt_ = typed_.size() - rest.size();
     }
+    if (event != LineEditor::Event::kNone) return handOn(event, drawn);
     // Everything typed so far is on the screen before waiting for more.
     if (int error = writeDrawn(drawn); error != 0) return {0, error};
+    pollfd wanted = {STDIN_FILENO, POLLIN, 0};
+    int patience = editor_.patience();
+    int ready = poll(&wanted, 1, patience > 0 ? patience : -1);
+    if (ready == 0) {
+      quiet = true;
+      continue;
+    }
+    if (ready < 0) {
+      if (errno != EINTR) return {0, errno};
+      interrupted(drawn);
+      continue;
+    }
     char keys[256];
     ssize_t got = ::read(STDIN_FILENO, keys, sizeof keys);
     if (got > 0) {
-      typed_.assign(keys, static_cast<size_t>(got));
+      typed_.erase(0, typedAt_);
+      typed_.append(keys, static_cast<size_t>(got));
       typedAt_ = 0;
-      editor_.resize(screenColumns());
+      editor_.resize(screenColumns(), drawn);
     } else if (got == 0) {
       return {0, 0};
     } else if (errno == EINTR) {
-      if (resumed != 0) {
-        resumed = 0;
-        editor_.resize(screenColumns());
-        editor_.redraw(drawn);
-      }
-    } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      pollfd wanted = {STDIN_FILENO, POLLIN, 0};
-      poll(&wanted, 1, -1);
-    } else {
+      interrupted(drawn);
+    } else if (errno != EAGAIN && errno != EWOULDBLOCK) {
       return {0, errno};
     }
   }
+}
+
+void Terminal::interrupted(std::string& drawn) {
+  if (stops != stopsSeen_) {
+    stopsSeen_ = stops;
+    // Continued in the background and brought back, the mode may not have
+    // been taken yet.
+    if (editing == 0) static_cast<void>(takeMode());
+    resized = 0;
+    editor_.redraw(screenColumns(), drawn);
+  }
+  if (resized != 0) {
+    resized = 0;
+    editor_.resize(screenColumns(), drawn);
+  }
+}
+
+Source::Result Terminal::handOn(LineEditor::Event event, std::string& drawn) {
+  if (int error = writeDrawn(drawn); error != 0) return {0, error};
+  completions_.from = nullptr;
+  if (event == LineEditor::Event::kEndOfInput) return {0, 0};
+  ready_ = editor_.line();
+  output_.forgetPrompt();
+  return {ready_.size(), 0};
 }
 
 int Terminal::writeDrawn(std::string& drawn) {

@@ -7,14 +7,19 @@
 // out: when the program ends, however; on SIGINT (Ctrl+C), SIGQUIT, SIGTERM
 // and SIGHUP, which then end it as they would have; and on SIGTSTP (Ctrl+Z),
 // which stops it, after which SIGCONT (`fg`) takes the terminal again and
-// draws the line anew. The mode is changed with TCSADRAIN, so nothing typed
-// ahead is lost, and the terminal's own signal keys stay as they were.
+// draws the line anew. A stop the program did not ask for, SIGTTIN or
+// SIGTTOU in the background (`addrbook &`), ends the same way at `fg`. The
+// mode is changed with TCSADRAIN, so nothing typed ahead is lost, and the
+// terminal's own signal keys stay as they were. A change of the terminal's
+// width (SIGWINCH) draws the line anew at once. A signal that was ignored
+// when the program started stays ignored.
 #pragma once
 
 #include <cstddef>
 #include <string>
 
 #include "io/charset.h"
+#include "io/completions.h"
 #include "io/console.h"
 #include "io/line_editor.h"
 
@@ -35,6 +40,12 @@ class Terminal final : public Source {
   // as it comes.
   Result read(char* data, size_t size) override;
 
+  // Tab completes the next line edited from `words`, in the console's
+  // encoding.
+  void completeNextLineFrom(const Completions* words) override {
+    completions_.from = words;
+  }
+
   // The sink for the program's output on its way to the screen. It keeps
   // what was written since the last line feed: the prompt that the next
   // line is typed after.
@@ -53,10 +64,21 @@ class Terminal final : public Source {
     [[nodiscard]] const std::string& prompt() const { return prompt_; }
     // The line typed after the prompt was handed on, and ended it.
     void forgetPrompt() { prompt_.clear(); }
+    // How many stops had been when the prompt was last written to.
+    [[nodiscard]] int stopsBeforePrompt() const { return stopsBeforePrompt_; }
 
    private:
     Sink& screen_;
     std::string prompt_;
+    int stopsBeforePrompt_ = 0;
+  };
+
+  // The words handed to complete from, in GBK, as the editor takes them: in
+  // the console's encoding.
+  class ConsoleWords final : public Completions {
+   public:
+    [[nodiscard]] std::vector<std::string> words() const override;
+    const Completions* from = nullptr;
   };
 
   // Sets the editor's mode and takes the signals, once; false where the
@@ -65,6 +87,11 @@ class Terminal final : public Source {
   // Puts the mode and the signals back as they were.
   static void restoreModeAndSignals();
   Result editLine();
+  // Hands on the line the editor ended, or the end of input.
+  Result handOn(LineEditor::Event event, std::string& drawn);
+  // After a signal cut a wait short: the line drawn anew where the width
+  // changed, or where the program was stopped and went on.
+  void interrupted(std::string& drawn);
   // Writes what the editor drew, and forgets it; 0, or the write's error.
   int writeDrawn(std::string& drawn);
 
@@ -72,8 +99,10 @@ class Terminal final : public Source {
   Source& unedited_;
   Sink& screen_;
   Output output_;
+  ConsoleWords completions_;
   std::string ready_;  // the line handed on, or what the console left of it
   std::string typed_;  // keys read and not yet edited
   size_t typedAt_ = 0;
+  int stopsSeen_ = 0;
   enum class Mode { kNotYet, kEditing, kUnedited } mode_ = Mode::kNotYet;
 };

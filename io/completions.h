@@ -1,0 +1,20 @@
+// What Tab completes a word from, as the program's front hands it to the
+// console for one line (Console::completeNextLineFrom()); the line editor
+// (line_editor.h) completes from it and knows nothing of what it holds.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class Completions {
+ public:
+  Completions() = default;
+  Completions(const Completions&) = delete;
+  Completions& operator=(const Completions&) = delete;
+  virtual ~Completions() = default;
+
+  // Every word a word may be completed to, in the order to list them: in
+  // GBK as handed to the console, in the console's encoding as handed to
+  // the line editor.
+  [[nodiscard]] virtual std::vector<std::string> words() const = 0;
+};

@@ -91,10 +91,10 @@ int kindIn(const CharacterRun (&runs)[N], uint32_t code) {
 // What the tables say of a whole character of more than one byte.
 int kindOf(Charset charset, std::string_view character) {
   if (charset == Charset::kGbk) {
-    return kindIn(kGbkRuns,
-                  static_cast<uint32_t>(static_cast<unsigned char>(character[0]))
-                          << 8 |
-                      static_cast<unsigned char>(character[1]));
+    return kindIn(
+        kGbkRuns,
+        static_cast<uint32_t>(static_cast<unsigned char>(character[0])) << 8 |
+            static_cast<unsigned char>(character[1]));
   }
   return kindIn(kUnicodeRuns, codePoint(character));
 }

@@ -92,10 +92,14 @@ void LineEditor::begin(std::string_view prompt, size_t columns,
     answersOwed_ = 2;
     answers_.clear();
     screen += kWhereIsTheCursor;
-    screen += "\x1b" "7";
+    screen +=
+        "\x1b"
+        "7";
     screen += ambiguousSample(charset_);
     screen += kWhereIsTheCursor;
-    screen += "\x1b" "8\x1b[K";
+    screen +=
+        "\x1b"
+        "8\x1b[K";
   }
 }
 
@@ -818,9 +822,9 @@ LineEditor::Place LineEditor::placeOf(size_t at) const {
   if (at < line_.size() && place.column > 0) {
     // A wide character that does not fit the rest of the row stands at the
     // next one's start, and so does the cursor on it.
-    size_t width = advance({0, 0}, std::string_view(line_).substr(
-                                       at, after(at) - at))
-                       .column;
+    size_t width =
+        advance({0, 0}, std::string_view(line_).substr(at, after(at) - at))
+            .column;
     if (place.column + width > columns_) place = {place.row + 1, 0};
   }
   return place;

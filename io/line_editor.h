@@ -257,9 +257,9 @@ class LineEditor {
   Asked asked_ = Asked::kNothing;
   size_t answersOwed_ = 0;
   std::vector<Place> answers_;  // 0-based, as the terminal gave them
-  Place report_ = {0, 0};  // the last answer decode() found
-  std::string kept_;    // bytes typed while waiting for an answer
-  std::string replay_;  // bytes kept, to take once it came
+  Place report_ = {0, 0};       // the last answer decode() found
+  std::string kept_;            // bytes typed while waiting for an answer
+  std::string replay_;          // bytes kept, to take once it came
   // After a change of width: where the cursor would be now if the terminal
   // rewrapped its rows, and its column if it cut them.
   Place rewrapped_ = {0, 0};

@@ -19,6 +19,9 @@ const std::string kHome = "\x1b[H";
 const std::string kEndKey = "\x1b[F";
 const std::string kDelete = "\x1b[3~";
 const std::string kBackspace = "\x7f";
+const std::string kAlt = "\x1b";
+const std::string kCtrlLeft = "\x1b[1;5D";
+const std::string kCtrlRight = "\x1b[1;5C";
 
 // 张, 王, 李 and 三 in UTF-8 and in GBK.
 const std::string kZhang = "\xe5\xbc\xa0";
@@ -29,6 +32,9 @@ const std::string kZhangGbk = "\xd5\xc5";
 const std::string kWangGbk = "\xcd\xf5";
 const std::string kLiGbk = "\xc0\xee";
 const std::string kSanGbk = "\xc8\xfd";
+const std::string kSiGbk = "\xcb\xc4";       // 四
+const std::string kCommaGbk = "\xa3\xac";    // ，
+const std::string kCombinedE = "e\xcc\x81";  // e and a combining acute
 
 // How many characters `text` shows: a mark that combines is none.
 size_t shownCharacters(Charset charset, std::string_view text) {
@@ -104,7 +110,8 @@ struct Typing {
   void check() {
     std::string want = above + editor.shownPrompt() + editor.line();
     EXPECT_EQ(want, screen.text());
-    std::string_view after = std::string_view(editor.line()).substr(editor.cursor());
+    std::string_view after =
+        std::string_view(editor.line()).substr(editor.cursor());
     EXPECT_TRUE(screen.cursorBefore(screen.characters() -
                                     shownCharacters(charset, after)))
         << "the cursor is not on its character";
@@ -216,6 +223,52 @@ TEST(LineEditor, Keys) {
       {"GBK's euro sign", gbk, "\x80", "\x80"},
       {"a wide character beyond the BMP", utf8, "\xf0\xa0\x80\x80",
        "\xf0\xa0\x80\x80"},
+      {"ctrl+d at the start of a line deletes", gbk,
+       kZhangGbk + kSanGbk + kHome + "\x04", kSanGbk},
+      {"alt+b and alt+f by words", utf8,
+       "ab cd" + kAlt + "b" + "x" + kAlt + "b" + kAlt + "b" + "y" + kAlt + "f" +
+           kAlt + "f" + "z",
+       "yab xcdz"},
+      {"chinese punctuation separates words", gbk,
+       kZhangGbk + kSanGbk + kCommaGbk + kLiGbk + kSiGbk + kAlt + "b" + "x",
+       kZhangGbk + kSanGbk + kCommaGbk + "x" + kLiGbk + kSiGbk},
+      {"ascii punctuation separates words", utf8,
+       "a.b-c" + kAlt + "b" + "x" + kCtrlLeft + kCtrlLeft + "y" + kCtrlRight +
+           "z",
+       "a.ybz-xc"},
+      {"alt+d and alt+backspace", utf8,
+       "ab cd ef" + kHome + kAlt + "d" + kEndKey + kAlt + "\x7f", " cd "},
+      {"ctrl+w goes back to a space, past punctuation", gbk,
+       "ab c,d" + kCommaGbk + "e\x17", "ab "},
+      {"ctrl+y puts back what was removed", utf8, "ab cd\x17\x19\x19",
+       "ab cdcd"},
+      {"removals one after another join", utf8,
+       "ab cd ef" + kLeft + kLeft + "\x17\x17\x0b\x19", "ab cd ef"},
+      {"alt+y steps back through the ring", utf8,
+       "one two\x17\x01\x0b\x19" + kAlt + "y", "two"},
+      {"alt+y only after ctrl+y", utf8, "ab\x17" + kAlt + "yc", "c"},
+      {"ctrl+t swaps the characters around the cursor", gbk,
+       kZhangGbk + kSanGbk + kLiGbk + kLeft + "\x14",
+       kZhangGbk + kLiGbk + kSanGbk},
+      {"ctrl+t at the end swaps the last two", utf8, "ab\x14", "ba"},
+      {"ctrl+t at the start, or with one character, swaps nothing", utf8,
+       "a\x14"
+       "b" +
+           kHome + "\x14",
+       "ab"},
+      {"undo takes back a run of typing", utf8, "abc\x1f", ""},
+      {"undo takes back each removal", gbk, "ab cd\x17\x7f\x1f\x1f", "ab cd"},
+      {"ctrl+x ctrl+u is undo", utf8, "ab\x17\x18\x15", "ab"},
+      {"undo goes no further back than the empty line", utf8,
+       "a\x1f\x1f\x1f"
+       "b",
+       "b"},
+      {"ctrl+l clears the screen and keeps the line", gbk,
+       kZhangGbk + "\x0c" + kSanGbk, kZhangGbk + kSanGbk},
+      {"combining marks go with their character", utf8,
+       "a" + kCombinedE + "x" + kLeft + kLeft + "y" + kEndKey + kLeft +
+           kBackspace,
+       "ayx"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -324,6 +377,279 @@ TEST(LineEditor, LineStopsAtItsLongest) {
   std::string many(LineEditor::kLongestLine - 1, 'a');
   typing.type(many + kZhangGbk + "bc");
   EXPECT_EQ(many + "b", typing.editor.line());
+}
+
+TEST(LineEditor, HistoryLinesKeepTheirEditsUntilEnter) {
+  Typing typing(Charset::kUtf8, 80);
+  typing.line("a");
+  typing.line("b");
+  // b, edited, then a, then b again: the edit is still there.
+  EXPECT_EQ("bx\n", typing.line(kUp + "x" + kUp + kDown));
+  // Handed on, it is a line of its own; b is as it was.
+  EXPECT_EQ("b\n", typing.line(kUp + kUp));
+  // Alt+< goes to the first, Alt+> back to the line being typed.
+  EXPECT_EQ("a\n", typing.line("draft" + kAlt + "<"));
+  EXPECT_EQ("draft\n", typing.line("draft" + kAlt + "<" + kAlt + ">"));
+  // Ctrl+P three times, from the draft to b; Ctrl+N back to a.
+  EXPECT_EQ("a\n", typing.line("\x10\x10\x10\x0e"));
+}
+
+TEST(LineEditor, SearchFindsEarlierLines) {
+  struct Case {
+    const char* name;
+    std::string keys;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"the last that has the text",
+       "\x12"
+       "ap",
+       "apricot"},
+      {"ctrl+r again, an older one",
+       "\x12"
+       "ap\x12",
+       "apple"},
+      {"ctrl+s, a newer one",
+       "\x12"
+       "ap\x12\x13",
+       "apricot"},
+      {"backspace searches again",
+       "\x12"
+       "apx\x7f",
+       "apricot"},
+      {"ctrl+g gives the line back",
+       "draft\x12"
+       "an\x07",
+       "draft"},
+      {"esc gives the line back",
+       "draft\x12"
+       "an\x1b",
+       "draft"},
+      {"another key takes the line found",
+       "\x12"
+       "an" +
+           kHome + "x",
+       "xbanana"},
+      {"nothing found keeps the line", "draft\x12zz", "draft"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Typing typing(Charset::kUtf8, 30);
+    for (const char* earlier : {"apple", "banana", "apricot"}) {
+      typing.line(earlier);
+    }
+    EXPECT_EQ(c.want + "\n", typing.line(c.keys));
+  }
+}
+
+TEST(LineEditor, CtrlRAtOnceSearchesForTheLastSearchedText) {
+  Typing typing(Charset::kUtf8, 30);
+  for (const char* earlier : {"banana", "apple"}) typing.line(earlier);
+  EXPECT_EQ("banana\n", typing.line("\x12"
+                                    "ban"));
+  EXPECT_EQ("banana\n", typing.line("\x12\x12"));
+}
+
+TEST(LineEditor, SearchShowsWhatItLooksFor) {
+  Typing typing(Charset::kGbk, 40);
+  typing.line(kZhangGbk + kSanGbk);
+  typing.type("\x12" + kSanGbk);
+  EXPECT_EQ("(reverse-i-search)`" + kSanGbk + "': ",
+            typing.editor.shownPrompt());
+  EXPECT_EQ(kZhangGbk + kSanGbk, typing.editor.line());
+  typing.type("x");
+  EXPECT_EQ("(failed reverse-i-search)`" + kSanGbk + "x': ",
+            typing.editor.shownPrompt());
+  typing.type("\x07");
+  EXPECT_EQ("> ", typing.editor.shownPrompt());
+}
+
+TEST(LineEditor, TabCompletesFromTheWordsHandedOn) {
+  const Names names({kZhang + kSan, kZhang + kSan + kLi, kLi + kWang, "ab"});
+  struct Case {
+    const char* name;
+    std::string keys;
+    std::string want;
+    size_t bells;
+  };
+  const Case cases[] = {
+      {"the only one", kLi + "\t", kLi + kWang, 0},
+      {"their common start", kZhang + "\t", kZhang + kSan, 1},
+      {"none", "x\t", "x", 1},
+      {"already whole", "ab\t", "ab", 0},
+      {"the word before the cursor", "x a\t", "x ab", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Typing typing(Charset::kUtf8, 40);
+    typing.begin(&names);
+    typing.type(c.keys);
+    EXPECT_EQ(c.bells, typing.screen.bells);
+    EXPECT_EQ(c.want + "\n", typing.line(""));
+  }
+}
+
+TEST(LineEditor, SecondTabListsTheWordsUnderTheLine) {
+  // Two contacts of one name are listed once.
+  const Names names({"wang", "li", "wangwu", "wang", "wangxiaoming"});
+  Typing typing(Charset::kUtf8, 20, "name: ");
+  typing.begin(&names);
+  typing.type("wa\t");
+  EXPECT_EQ("wang", typing.editor.line());
+  typing.above =
+      "name: wang"
+      "wang  wangwu"
+      "wangxiaoming";
+  typing.type("\t");
+  EXPECT_EQ("wang", typing.editor.line());
+  EXPECT_EQ(LineEditor::Event::kLine, typing.type("x\r"));
+  EXPECT_EQ("wangx\n", typing.editor.line());
+}
+
+TEST(LineEditor, TabWithoutWordsIsDropped) {
+  Typing typing(Charset::kGbk, 40);
+  EXPECT_EQ("ab\n", typing.line("a\tb"));
+  EXPECT_EQ(0u, typing.screen.bells);
+}
+
+TEST(LineEditor, CursorOnAWideCharacterThatWrapped) {
+  // At width 20, 三 does not fit the first row's last column after
+  // "姓名：a张张张张张张": the cursor on it stands at the next row's start.
+  const std::string prompt = "\xe5\xa7\x93\xe5\x90\x8d\xef\xbc\x9a";
+  Typing typing(Charset::kUtf8, 20, prompt);
+  std::string six;
+  for (int i = 0; i < 6; ++i) six += kZhang;
+  typing.type("a" + six + kSan + kLeft);
+  typing.type(kLeft + kRight + kHome + kEndKey + kLeft);
+  EXPECT_EQ("a" + six + kSan, typing.editor.line());
+}
+
+TEST(LineEditor, AChangeOfWidthDrawsTheLineOnceAtTheNewWidth) {
+  using Resize = TestingScreen::Resize;
+  const std::string letters(25, 'a');
+  const std::string twoRows = std::string(40, 'b') + kLeft + kLeft;
+  const std::string wide = kZhang + kWang + std::string(30, 'c');
+  struct Case {
+    const char* name;
+    Resize how;
+    std::vector<std::string> lines;
+    std::vector<size_t> widths;
+    bool answers = true;
+  };
+  const Case cases[] = {
+      {"narrowed, rewrapped", Resize::kRewraps, {letters, twoRows, wide}, {20}},
+      {"narrowed and widened, rewrapped",
+       Resize::kRewraps,
+       {letters, twoRows, wide},
+       {20, 40}},
+      {"narrowed twice, rewrapped",
+       Resize::kRewraps,
+       {letters, twoRows, wide},
+       {30, 15}},
+      {"widened, rewrapped", Resize::kRewraps, {letters, twoRows, wide}, {60}},
+      {"narrowed, rewrapped, no answer",
+       Resize::kRewraps,
+       {letters, twoRows, wide},
+       {20},
+       false},
+      // A terminal that cuts its rows is told from one that rewraps them by
+      // the cursor's column: these are lines where the two differ.
+      {"narrowed, cut", Resize::kCuts, {letters}, {20}},
+      {"narrowed, cut, two rows", Resize::kCuts, {twoRows}, {25}},
+      {"narrowed and widened, cut", Resize::kCuts, {letters}, {20, 40}},
+      {"narrowed, cut, a wide character", Resize::kCuts, {wide}, {30}},
+      {"widened, cut", Resize::kCuts, {twoRows}, {60}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::string& keys : c.lines) {
+      SCOPED_TRACE(keys);
+      Typing typing(Charset::kUtf8, 40, "name: ", 1, c.answers);
+      typing.type(keys);
+      for (size_t width : c.widths) typing.resize(width, c.how);
+      typing.type("xy" + kLeft);
+      typing.type(kHome + "z");
+    }
+  }
+}
+
+TEST(LineEditor, AmbiguousWidthIsMeasuredOnce) {
+  Typing wide(Charset::kGbk, 20, "> ", 2);
+  EXPECT_EQ(2u, wide.editor.ambiguousColumns());
+  // The middle dot, two columns on such a terminal, and the line wraps by it.
+  wide.type("abcdefghijklmnopq\xa1\xa4" + kLeft + "x");
+  Typing narrow(Charset::kUtf8, 20, "> ", 1);
+  EXPECT_EQ(1u, narrow.editor.ambiguousColumns());
+  narrow.type("abcdefghijklmnopq\xc2\xb7" + kLeft + "x");
+  Typing silent(Charset::kUtf8, 20, "> ", 2, false);
+  EXPECT_EQ(1u, silent.editor.ambiguousColumns());
+}
+
+TEST(LineEditor, KeysTypedBeforeTheAnswerWaitForIt) {
+  LineEditor editor(Charset::kUtf8);
+  TestingScreen screen(Charset::kUtf8, 80);
+  screen.show("> ");
+  std::string bytes;
+  editor.begin("> ", 80, bytes);
+  screen.show(bytes);
+  std::string answer = screen.answers();
+  // Keys and the answer's first half, then the rest of it and more keys.
+  std::string first = "ab" + answer.substr(0, 9);
+  std::string_view typed(first);
+  bytes.clear();
+  EXPECT_EQ(LineEditor::Event::kNone, editor.feed(typed, bytes));
+  EXPECT_EQ("", editor.line());
+  std::string second = answer.substr(9) + "c\r";
+  typed = second;
+  EXPECT_EQ(LineEditor::Event::kLine, editor.feed(typed, bytes));
+  EXPECT_EQ("abc\n", editor.line());
+}
+
+TEST(Charset, ColumnsAsUnicodeHasThem) {
+  struct Case {
+    const char* name;
+    Charset charset;
+    std::string character;
+    size_t columns;  // where ambiguous ones take one
+    size_t ambiguousAsTwo;
+  };
+  const Charset gbk = Charset::kGbk;
+  const Charset utf8 = Charset::kUtf8;
+  const Case cases[] = {
+      {"a Chinese character", gbk, kZhangGbk, 2, 2},
+      {"a fullwidth comma", gbk, kCommaGbk, 2, 2},
+      {"the middle dot", gbk, "\xa1\xa4", 1, 2},
+      {"an em dash", gbk, "\xa1\xaa", 1, 2},
+      {"a circled one", gbk, "\xa2\xd9", 1, 2},
+      {"alpha", gbk, "\xa6\xc1", 1, 2},
+      {"a Cyrillic letter", gbk, "\xa7\xa1", 1, 2},
+      {"pinyin's a with a macron", gbk, "\xa8\xa1", 1, 2},
+      {"the middle dot in UTF-8", utf8, "\xc2\xb7", 1, 2},
+      {"a combining acute", utf8, "\xcc\x81", 0, 0},
+      {"a C1 control", utf8, "\xc2\x85", 0, 0},
+      {"an ASCII letter", gbk, "a", 1, 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.columns, characterColumns(c.charset, c.character)) << c.name;
+    EXPECT_EQ(c.ambiguousAsTwo, characterColumns(c.charset, c.character, 2))
+        << c.name;
+  }
+}
+
+TEST(Charset, WordsAreLettersAndDigits) {
+  const std::string letters[] = {"a", "Z", "7", kZhang, "\xce\xb1" /* α */};
+  for (const std::string& c : letters) {
+    EXPECT_TRUE(isWordCharacter(Charset::kUtf8, c)) << c;
+  }
+  const std::string separators[] = {
+      " ",       ",", "-", "\xef\xbc\x8c" /* ， */, "\xe3\x80\x82" /* 。 */,
+      "\xc2\xb7"};
+  for (const std::string& c : separators) {
+    EXPECT_FALSE(isWordCharacter(Charset::kUtf8, c)) << c;
+  }
+  EXPECT_TRUE(isWordCharacter(Charset::kGbk, kZhangGbk));
+  EXPECT_FALSE(isWordCharacter(Charset::kGbk, kCommaGbk));
+  EXPECT_FALSE(isWordCharacter(Charset::kGbk, "\xa1\xa4"));
 }
 
 }  // namespace

@@ -134,10 +134,7 @@ bool Terminal::present() {
 }
 
 Terminal::Terminal(Charset charset, Source& unedited, Sink& screen)
-    : editor_(charset),
-      unedited_(unedited),
-      screen_(screen),
-      output_(screen) {}
+    : editor_(charset), unedited_(unedited), screen_(screen), output_(screen) {}
 
 Terminal::~Terminal() {
   if (mode_ == Mode::kEditing) restoreModeAndSignals();

@@ -284,9 +284,9 @@ class TestingScreen {
           case 'n':
             if (count == 6) {
               if (answering_) {
-                answers_ += "\x1b[" + std::to_string(row_ + 1) + ";" +
-                            std::to_string(std::min(column_, columns_ - 1) + 1) +
-                            "R";
+                answers_ +=
+                    "\x1b[" + std::to_string(row_ + 1) + ";" +
+                    std::to_string(std::min(column_, columns_ - 1) + 1) + "R";
               }
               return i;
             }

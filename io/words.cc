@@ -14,7 +14,8 @@ void skipRestOfWord(Console& console) {
   }
 }
 
-// Takes separators, then the first byte after them; kNoByte where there is none.
+// Takes separators, then the first byte after them; kNoByte where there is
+// none.
 int firstAfterSeparators(Console& console) {
   int c = console.get();
   while (c != Console::kNoByte && isSeparator(c)) c = console.get();

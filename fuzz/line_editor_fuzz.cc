@@ -7,11 +7,16 @@
 // - the cursor stays within the line, at a character's start, and the
 //   screen's cursor stands where the editor's is; it never goes above the
 //   prompt.
-// The first byte picks the encoding and the width, the second the prompt.
+// - a change of width draws the line once at the new width, on a screen
+//   that rewraps its rows, whether it answers where its cursor is or not.
+// The first byte picks the encoding and the width, the second the prompt,
+// the third the terminal; a byte 0xFF, which no key has, changes the width
+// to what the byte after it says.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fuzz/check.h"
 #include "io/charset.h"
@@ -47,12 +52,40 @@ bool isUtf8Text(std::string_view text) {
   return true;
 }
 
+// How many characters `text` shows: a mark that combines is none.
+size_t shownCharacters(Charset charset, std::string_view text) {
+  size_t count = 0;
+  for (size_t i = 0; i < text.size();) {
+    size_t size = characterSize(charset, static_cast<unsigned char>(text[i]));
+    if (size == 0 || i + size > text.size()) size = 1;
+    if (!combines(charset, text.substr(i, size))) ++count;
+    i += size;
+  }
+  return count;
+}
+
+// Words to complete from, in either encoding.
+class Words final : public Completions {
+ public:
+  explicit Words(Charset charset) : charset_(charset) {}
+  [[nodiscard]] std::vector<std::string> words() const override {
+    if (charset_ == Charset::kGbk) {
+      return {"\xd5\xc5\xc8\xfd", "\xd5\xc5\xc8\xfd\xb7\xe1", "ab", "abc"};
+    }
+    return {"\xe5\xbc\xa0\xe4\xb8\x89", "\xe5\xbc\xa0\xe4\xb8\x89\xe4\xb8\xb0",
+            "ab", "abc"};
+  }
+
+ private:
+  Charset charset_;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 2) return 0;
+  if (size < 3) return 0;
   const Charset charset = data[0] & 1 ? Charset::kUtf8 : Charset::kGbk;
-  const size_t columns = 2 + (data[0] >> 1) % 60;
+  size_t columns = 2 + (data[0] >> 1) % 60;
   // An empty prompt, a short one, and one that fills a 10-column row, each in
   // the console's encoding.
   const char* const gbkPrompts[] = {"", "\xd0\xd5\xc3\xfb\xa3\xba",
@@ -62,27 +95,76 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       "abcd\xe5\xbc\xa0\xe7\x8e\x8b\xef\xbc\x9a"};
   const std::string prompt =
       (charset == Charset::kGbk ? gbkPrompts : utf8Prompts)[data[1] % 3];
+  // The terminal: whether it answers where its cursor is, how wide it shows
+  // a character of ambiguous width; and whether Tab has words to complete
+  // from.
+  const bool answers = (data[2] & 1) != 0;
+  const size_t ambiguous = (data[2] & 2) != 0 ? 2 : 1;
+  // A terminal that cuts its rows is told from one that rewraps them by the
+  // cursor's column, and where the two agree it is taken as rewrapping: the
+  // unit tests hold the editor to cut rows where they differ.
+  const auto how = TestingScreen::Resize::kRewraps;
+  const Words words(charset);
+  const Completions* completions = (data[2] & 8) != 0 ? &words : nullptr;
 
   LineEditor editor(charset);
-  TestingScreen screen(charset, columns);
+  TestingScreen screen(charset, columns, ambiguous, answers);
+  // Shows what the editor drew, hands it what the terminal answered, and,
+  // where it waits, lets the wait end.
+  auto show = [&](std::string bytes) {
+    LineEditor::Event event = LineEditor::Event::kNone;
+    for (;;) {
+      screen.show(bytes);
+      std::string said = screen.answers();
+      bytes.clear();
+      if (!said.empty()) {
+        std::string_view rest(said);
+        event = editor.feed(rest, bytes);
+      } else if (!answers && editor.patience() > 0) {
+        event = editor.pause(bytes);
+      } else {
+        return event;
+      }
+      if (event != LineEditor::Event::kNone) {
+        screen.show(bytes);
+        return event;
+      }
+    }
+  };
   auto begin = [&] {
-    screen = TestingScreen(charset, columns);
+    screen = TestingScreen(charset, columns, ambiguous, answers);
     screen.show(prompt);
     std::string bytes;
-    editor.begin(prompt, columns, bytes);
-    screen.show(bytes);
+    editor.begin(prompt, columns, bytes, completions);
+    show(bytes);
   };
   begin();
-  for (size_t i = 2; i < size; ++i) {
+  bool listed = false;  // Tab's listing stands above the line
+  for (size_t i = 3; i < size; ++i) {
     std::string bytes;
-    LineEditor::Event event = editor.feed(static_cast<char>(data[i]), bytes);
-    screen.show(bytes);
+    LineEditor::Event event = LineEditor::Event::kNone;
+    if (data[i] == 0xff && i + 1 < size) {
+      // No byte of text or of a key: a change of the screen's width.
+      columns = 2 + data[++i] % 60;
+      screen.resize(columns, how);
+      editor.resize(columns, bytes);
+    } else {
+      char byte = static_cast<char>(data[i]);
+      std::string_view one(&byte, 1);
+      event = editor.feed(one, bytes);
+      listed = listed || (completions != nullptr && byte == '\t');
+    }
+    if (event == LineEditor::Event::kNone)
+      event = show(bytes);
+    else
+      screen.show(bytes);
     check(screen.strayBytes == 0, "the editor wrote what no terminal shows");
     check(!screen.aboveTop, "the cursor went above the prompt");
     const std::string& line = editor.line();
     if (event == LineEditor::Event::kEndOfInput) {
       check(line.empty(), "the input ended with a line being typed");
       begin();
+      listed = false;
       continue;
     }
     if (event == LineEditor::Event::kLine) {
@@ -92,16 +174,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       check(charset == Charset::kGbk ? isText(text) : isUtf8Text(text),
             "a line handed on is no text");
       begin();
+      listed = false;
       continue;
     }
     check(editor.cursor() <= line.size(), "the cursor left the line");
-    check(screen.text() == prompt + line,
+    const std::string shown = editor.shownPrompt() + line;
+    const std::string all = screen.text();
+    check(listed ? all.size() >= shown.size() &&
+                       all.compare(all.size() - shown.size(), shown.size(),
+                                   shown) == 0
+                 : all == shown,
           "the screen shows other than the prompt and the line");
-    check(screen.charactersBeforeCursor() ==
-              charactersIn(charset, prompt) +
-                  charactersIn(charset, std::string_view(line).substr(
-                                            0, editor.cursor())),
-          "the screen's cursor is not where the editor's is");
+    check(screen.cursorBefore(
+              screen.characters() -
+              shownCharacters(charset,
+                              std::string_view(line).substr(editor.cursor()))),
+          "the screen's cursor is not on the character the editor's is");
   }
   return 0;
 }

@@ -98,8 +98,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The terminal: whether it answers where its cursor is, how wide it shows
   // a character of ambiguous width; and whether Tab has words to complete
   // from.
+  // A terminal that does not answer is taken to show them one column wide.
   const bool answers = (data[2] & 1) != 0;
-  const size_t ambiguous = (data[2] & 2) != 0 ? 2 : 1;
+  const size_t ambiguous = answers && (data[2] & 2) != 0 ? 2 : 1;
   // A terminal that cuts its rows is told from one that rewraps them by the
   // cursor's column, and where the two agree it is taken as rewrapping: the
   // unit tests hold the editor to cut rows where they differ.
@@ -185,10 +186,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                    shown) == 0
                  : all == shown,
           "the screen shows other than the prompt and the line");
-    check(screen.cursorBefore(
-              screen.characters() -
-              shownCharacters(charset,
-                              std::string_view(line).substr(editor.cursor()))),
+    // Under Tab's listing, an empty prompt and line have no character of
+    // their own to stand by.
+    const bool nothingBefore =
+        shownCharacters(charset, editor.shownPrompt()) +
+            shownCharacters(
+                charset, std::string_view(line).substr(0, editor.cursor())) ==
+        0;
+    check((listed && nothingBefore) ||
+              screen.cursorBefore(
+                  screen.characters() -
+                  shownCharacters(
+                      charset, std::string_view(line).substr(editor.cursor()))),
           "the screen's cursor is not on the character the editor's is");
   }
   return 0;

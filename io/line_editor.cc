@@ -22,6 +22,13 @@ constexpr size_t kUndoSteps = 100;
 constexpr int kEscapePatience = 50;
 constexpr int kAnswerPatience = 250;
 
+// Saves the cursor's place, and goes back to it.
+constexpr std::string_view kSaveCursor =
+    "\x1b"
+    "7";
+constexpr std::string_view kRestoreCursor =
+    "\x1b"
+    "8";
 // Asks the terminal where its cursor is; it answers CSI row;col R.
 constexpr std::string_view kWhereIsTheCursor = "\x1b[6n";
 // Brings the cursor, waiting at a row's end after a character that filled
@@ -92,14 +99,11 @@ void LineEditor::begin(std::string_view prompt, size_t columns,
     answersOwed_ = 2;
     answers_.clear();
     screen += kWhereIsTheCursor;
-    screen +=
-        "\x1b"
-        "7";
+    screen += kSaveCursor;
     screen += ambiguousSample(charset_);
     screen += kWhereIsTheCursor;
-    screen +=
-        "\x1b"
-        "8\x1b[K";
+    screen += kRestoreCursor;
+    screen += "\x1b[J";
   }
 }
 
@@ -365,9 +369,12 @@ LineEditor::Event LineEditor::edit(int key, std::string& screen) {
   last_ = Last::kOther;
   switch (key) {
     case kCharacter: {
-      if (last != Last::kInsert) remember();
       std::string character;
       character.swap(pending_);
+      // A mark combines with the character before it; with none, it is
+      // dropped.
+      if (cursor_ == 0 && combines(charset_, character)) return Event::kNone;
+      if (last != Last::kInsert) remember();
       insert(character, screen);
       last_ = Last::kInsert;
       return Event::kNone;
@@ -552,7 +559,7 @@ void LineEditor::searchFor(size_t from, bool includeFrom) {
     entry = lines - 1;
   }
   for (;;) {
-    size_t at = shown_[entry].find(search_.text);
+    size_t at = findIn(shown_[entry], search_.text);
     if (at != std::string::npos) {
       entry_ = entry;
       line_ = shown_[entry];
@@ -564,6 +571,16 @@ void LineEditor::searchFor(size_t from, bool includeFrom) {
     entry = search_.backward ? entry - 1 : entry + 1;
   }
   search_.failed = true;
+}
+
+size_t LineEditor::findIn(std::string_view text,
+                          std::string_view wanted) const {
+  // At a character's start only: in GBK, a trail byte and the byte after it
+  // may look like a character of their own.
+  for (size_t at = 0; at + wanted.size() <= text.size(); at = after(text, at)) {
+    if (text.compare(at, wanted.size(), wanted) == 0) return at;
+  }
+  return std::string::npos;
 }
 
 void LineEditor::endSearch() {
@@ -590,8 +607,10 @@ void LineEditor::insert(std::string_view text, std::string& screen) {
   Place to = advance(from, text);
   // Typing at the end of a row that still has room needs only the text
   // itself; anything else draws the line anew.
+  // A mark that combines is drawn with its character, which may stand at the
+  // end of the row above.
   if (atEnd && to.row == from.row && to.column < columns_ &&
-      from.row == cursorRow_) {
+      from.row == cursorRow_ && to.column > from.column) {
     screen += text;
     return;
   }
@@ -708,7 +727,7 @@ void LineEditor::listCompletions(const std::vector<std::string>& words,
   if (end.column != 0 || end.row == 0) screen += "\r\n";
   size_t column = 0;
   for (const std::string& word : words) {
-    size_t width = advance({0, 0}, word).column;
+    size_t width = columnsOf(word);
     if (column > 0 && column + 2 + width > columns_) {
       screen += "\r\n";
       column = 0;
@@ -817,14 +836,24 @@ LineEditor::Place LineEditor::advance(Place from, std::string_view text) const {
   return at;
 }
 
+size_t LineEditor::columnsOf(std::string_view text) const {
+  size_t columns = 0;
+  for (size_t i = 0; i < text.size();) {
+    size_t size = characterSize(charset_, static_cast<unsigned char>(text[i]));
+    if (size == 0 || i + size > text.size()) size = 1;
+    columns += characterColumns(charset_, text.substr(i, size), ambiguous_);
+    i += size;
+  }
+  return columns;
+}
+
 LineEditor::Place LineEditor::placeOf(size_t at) const {
   Place place = advance(promptEnd(), std::string_view(line_).substr(0, at));
   if (at < line_.size() && place.column > 0) {
     // A wide character that does not fit the rest of the row stands at the
     // next one's start, and so does the cursor on it.
     size_t width =
-        advance({0, 0}, std::string_view(line_).substr(at, after(at) - at))
-            .column;
+        columnsOf(std::string_view(line_).substr(at, after(at) - at));
     if (place.column + width > columns_) place = {place.row + 1, 0};
   }
   return place;

@@ -186,6 +186,9 @@ class LineEditor {
   void listCompletions(const std::vector<std::string>& words,
                        std::string& screen);
   void searchFor(size_t from, bool includeFrom);
+  // Where `wanted` first stands in `text` from a character's start, or npos.
+  [[nodiscard]] size_t findIn(std::string_view text,
+                              std::string_view wanted) const;
   void endSearch();
   void remember();
   void undo();
@@ -209,6 +212,8 @@ class LineEditor {
   [[nodiscard]] Place promptEnd() const {
     return advance({0, 0}, promptShown_);
   }
+  // The columns `text` takes, were the row as wide as it needs.
+  [[nodiscard]] size_t columnsOf(std::string_view text) const;
   // Where the character at byte `at` of the line stands; for the line's
   // end, where the next character would.
   [[nodiscard]] Place placeOf(size_t at) const;

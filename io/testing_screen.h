@@ -209,14 +209,17 @@ class TestingScreen {
       rowAt(r);
       for (size_t i = 0; i <= line.characters.size(); ++i) {
         bool last = i == line.characters.size();
+        bool cursorHere = line.hasCursor && line.cursorAt == i;
         size_t width = last ? 0 : widthOf(line.characters[i]);
-        if (c + width > columns_ || (last && c == columns_)) {
-          rowAt(r).wrapped = !last;
+        // A character that does not fit goes to the next row, and so does
+        // the cursor after a last one that filled its row.
+        if (c + width > columns_ || (last && cursorHere && c == columns_)) {
+          rowAt(r).wrapped = true;
           ++r;
           c = 0;
           rowAt(r);
         }
-        if (line.hasCursor && line.cursorAt == i) {
+        if (cursorHere) {
           row_ = r;
           column_ = c;
         }

@@ -98,9 +98,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The terminal: whether it answers where its cursor is, how wide it shows
   // a character of ambiguous width; and whether Tab has words to complete
   // from.
-  // A terminal that does not answer is taken to show them one column wide.
+  // A terminal that does not answer is taken to show them one column wide,
+  // and so is one too narrow to measure them by, after the prompt.
   const bool answers = (data[2] & 1) != 0;
-  const size_t ambiguous = answers && (data[2] & 2) != 0 ? 2 : 1;
+  const size_t ambiguous =
+      answers && (data[2] & 2) != 0 && columns >= 13 ? 2 : 1;
   // A terminal that cuts its rows is told from one that rewraps them by the
   // cursor's column, and where the two agree it is taken as rewrapping: the
   // unit tests hold the editor to cut rows where they differ.

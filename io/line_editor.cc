@@ -181,12 +181,13 @@ void LineEditor::answered(std::string& screen) {
   replay_.insert(0, kept_);
   kept_.clear();
   if (asked == Asked::kAmbiguousWidth) {
-    if (answers_.size() == 2) {
-      const Place& first = answers_[0];
-      const Place& second = answers_[1];
-      // Where it did not fit, it went to the next row's start.
-      size_t width = second.row == first.row ? second.column - first.column
-                                             : second.column;
+    // Measured where a character two columns wide fits with room after it:
+    // one that ends a row leaves the cursor on it, as one column less would.
+    // Where it did not fit, it went to the next row's start, and the next
+    // line measures again.
+    if (answers_.size() == 2 && answers_[0].row == answers_[1].row &&
+        answers_[0].column + 2 < columns_) {
+      size_t width = answers_[1].column - answers_[0].column;
       if (width == 2) {
         // A prompt that holds such characters lies otherwise than thought:
         // it is drawn anew.
@@ -198,6 +199,8 @@ void LineEditor::answered(std::string& screen) {
           drawWhole(screen);
         }
       }
+    } else if (answers_.size() == 2) {
+      measured_ = false;
     }
     answers_.clear();
     return;

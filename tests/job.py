@@ -5,7 +5,11 @@ program's doing. Prints READY and waits for Enter before it starts the
 program; prints STOPPED when the program stops, then waits for Enter and
 continues it, as fg does; prints EXITED and the status a shell shows
 (128 and the signal's number for a program a signal ended) when it ends.
-Usage: job.py PROGRAM [MARK]   (MARK, unused, tells the runs apart in ps)
+After it ends, prints LEFT and what is left to read on the terminal: keys
+typed for whatever comes next.
+Usage: job.py PROGRAM [MARK] [ignore-hup]
+MARK, unused, tells the runs apart in ps; with ignore-hup, the program starts
+with SIGHUP ignored, as under nohup.
 """
 import os
 import signal
@@ -28,8 +32,16 @@ def main():
         os.setpgid(0, 0)
         foreground(os.getpid())
         signal.signal(signal.SIGTTOU, signal.SIG_DFL)
+        if "ignore-hup" in sys.argv[3:]:
+            signal.signal(signal.SIGHUP, signal.SIG_IGN)
         os.execv(program, [program])
-    os.setpgid(pid, pid)
+    # Both sides make the child a group of its own, as shells do: whichever
+    # comes first. The child may have started the program already, and then
+    # the parent may not (EACCES); the group is made all the same.
+    try:
+        os.setpgid(pid, pid)
+    except PermissionError:
+        pass
     foreground(pid)
     while True:
         _, status = os.waitpid(pid, os.WUNTRACED)
@@ -42,6 +54,8 @@ def main():
         os.killpg(pid, signal.SIGCONT)
     code = os.waitstatus_to_exitcode(status)
     print("EXITED", 128 - code if code < 0 else code, flush=True)
+    left = os.read(sys.stdin.fileno(), 256)
+    print("LEFT", left.decode("utf-8", "replace").strip(), flush=True)
     time.sleep(30)
 
 

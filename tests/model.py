@@ -107,6 +107,10 @@ class Dialogue:
         if self.at == digits:
             self.rest_of_word()
             return 0
+        # More digits than an int has, leading zeros aside, are too big:
+        # Python would not even convert thousands of them.
+        if len(self.typed[digits:self.at].lstrip(b"0")) > 10:
+            return 0
         value = int(self.typed[start:self.at])
         # Too big for an int is a wrong choice; what follows the digits is
         # left for the next read, as after any number.
@@ -127,8 +131,11 @@ class Dialogue:
             if self.console == "GBK" or first < 0x80:
                 taken += 1
                 continue
-            more = 3 if first >= 0xf0 else 2 if first >= 0xe0 else \
-                1 if first >= 0xc0 else 0
+            # The continuation bytes its first byte announces, as far as
+            # they come; a byte that starts no character (0x80 to 0xC1, 0xF5
+            # to 0xFF) is one alone.
+            more = 3 if 0xf0 <= first <= 0xf4 else 2 if 0xe0 <= first <= 0xef \
+                else 1 if 0xc2 <= first <= 0xdf else 0
             while more and self.peek() is not None and 0x80 <= self.peek() <= 0xbf:
                 self.at += 1
                 more -= 1

@@ -88,14 +88,27 @@ def dialogue(rng, console):
     return typed
 
 
+# Dialogues at the edges of the rules, before the random ones: a choice of
+# thousands of digits; and for a UTF-8 console, pauses given bytes that start
+# no character, or start one and are cut short, each taken alone, and
+# continuation bytes of forms that are no UTF-8, taken as announced.
+EDGES = {"GBK": [b"1" * 5000 + b"\n\n6\n"]}
+EDGES["UTF-8"] = EDGES["GBK"] + [
+    b"5\n" + pause + b"\n5\n\n6\n" for pause in (
+        b"\xc0", b"\xc1\x80", b"\xf5\x80\x80", b"\xff", b"\xf8\x88\x80\x80",
+        b"\x80", b"\xc2", b"\xe0\x80", b"\xed\xa0\x80", b"\xf4\x90\x80\x80",
+        b"\xe5\xbc")]
+
+
 def main():
     programs = {"main": sys.argv[1], "early": sys.argv[2]}
     count = int(sys.argv[3]) if len(sys.argv) > 3 else 300
     rng = random.Random(int(sys.argv[4]) if len(sys.argv) > 4 else 20261222)
     console = sys.argv[5] if len(sys.argv) > 5 else "GBK"
     failures = 0
-    for n in range(count):
-        typed = dialogue(rng, console)
+    edges = EDGES[console]
+    for n in range(len(edges) + count):
+        typed = edges[n] if n < len(edges) else dialogue(rng, console)
         for edition, program in programs.items():
             got = subprocess.run([program], input=typed,
                                  capture_output=True, timeout=20)
@@ -109,7 +122,8 @@ def main():
                     f.write(typed)
                 print("%s %s: exit %d, output differs from byte %d (input in %s)"
                       % (edition, n, got.returncode, at, name))
-    print("random dialogues: %d passed, %d failed" % (2 * count - failures, failures))
+    print("random dialogues: %d passed, %d failed"
+          % (2 * (len(edges) + count) - failures, failures))
     return 1 if failures else 0
 
 

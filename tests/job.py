@@ -7,9 +7,10 @@ continues it, as fg does; prints EXITED and the status a shell shows
 (128 and the signal's number for a program a signal ended) when it ends.
 After it ends, prints LEFT and what is left to read on the terminal: keys
 typed for whatever comes next.
-Usage: job.py PROGRAM [MARK] [ignore-hup]
+Usage: job.py PROGRAM [MARK] [ignore-hup] [no-fg]
 MARK, unused, tells the runs apart in ps; with ignore-hup, the program starts
-with SIGHUP ignored, as under nohup.
+with SIGHUP ignored, as under nohup; with no-fg, a stop is no job control's
+business: it is not reported, nor is the program continued.
 """
 import os
 import signal
@@ -43,8 +44,9 @@ def main():
     except PermissionError:
         pass
     foreground(pid)
+    stops = 0 if "no-fg" in sys.argv[3:] else os.WUNTRACED
     while True:
-        _, status = os.waitpid(pid, os.WUNTRACED)
+        _, status = os.waitpid(pid, stops)
         foreground(os.getpgrp())
         if not os.WIFSTOPPED(status):
             break

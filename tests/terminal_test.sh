@@ -65,7 +65,7 @@ view=screen
 fail() {
   echo "FAIL: $1"
   echo "---- $view:"
-  $view
+  $view | tail -40
   exit 1
 }
 # The terminal shows a tab as spaces: a pattern for `text` with its tabs as
@@ -237,10 +237,107 @@ editing() {
   keys Enter
   waitFor "$(rowOf 李四 上海 ls@b.cn 139 021)"
   answer "$t_pause" 5 ""
-  shown "$t_choice" 7
+  readlineKeys
+  shown "$t_choice" $((choices + 1))
   keys C-c
   paste $'echo EXITED $?\n'
   waitFor "EXITED 130"
+  # Started in the background, the program stops as it takes the terminal;
+  # brought back by fg, it draws its prompt again.
+  local prompts
+  prompts=$($view | grep -c -- "$t_choice")
+  paste "$program &"$'\n'
+  waitFor "Stopped"
+  paste $'fg\n'
+  waitForCount "^$t_choice *\$" 1
+  [ "$($view | grep -c -- "$t_choice")" -ge $((prompts + 2)) ] ||
+    fail "after fg, the prompt was not drawn again"
+  type_ 6
+  waitFor "$t_bye"
+  paste $'echo EXITED $?\n'
+  waitFor "EXITED 0"
+}
+
+# Where the cursor is on the screen: column, or row.
+cursorX() { tmux_ display -p -t "$session" '#{cursor_x}'; }
+cursorIs() { [ "$(cursorX)" = "$1" ]; }
+# Waits until the cursor stands in column `column`.
+cursorAt() { eventually cursorIs "$1" || fail "the cursor is in column $(cursorX), not $1"; }
+# True when exactly `count` lines of the view hold `text`.
+showsExactly() { [ "$($view | grep -cE -- "$(pattern "$1")")" -eq "$2" ]; }
+# Waits until the view shows `text` on one line only.
+onceOnly() { eventually showsExactly "$1" 1 || fail "not once: $1"; }
+# The window is `columns` wide, or split, or whole again. A person's next key
+# comes well after: luit passes the new width on to the program later than
+# it passes keys, and keys drawn before it knows are drawn at the old width.
+resizeTo() { tmux_ resize-window -t "$session" -x "$1"; sleep 0.3; }
+split() { tmux_ split-window -d -h -t "$session" "sleep 60"; sleep 0.3; }
+unsplit() { tmux_ kill-pane -t "$session.1"; sleep 0.3; }
+# The next choice and pause, counted on from `choices` and `pauses`.
+choose() { choices=$((choices + 1)); answer "$t_choice" $choices "$1"; }
+endPause() { pauses=$((pauses + 1)); answer "$t_pause" $pauses ""; }
+
+# The keys a readline user reaches for, and the screen that follows them:
+# after the `editing` part's five choices and pauses.
+readlineKeys() {
+  choices=6 pauses=5
+  choose 2
+  waitFor "$t_find"
+  # Right moves over a whole character; Ctrl+D at the start of a line that
+  # is not empty deletes, and does not end the input.
+  keys -l "张三"; keys Home Right; keys -l x; waitFor "${t_find}张x三 *$"
+  keys Home C-d; waitFor "${t_find}x三 *$"
+  keys C-k
+  # Ctrl+S reaches the editor and starts its search: with the terminal's
+  # own flow control, it would have frozen the screen instead.
+  keys C-s; waitFor "\(i-search\)\`':"
+  keys C-g; keys C-r; keys -l "北"; waitFor "\(reverse-i-search\)\`北': 北京"
+  keys C-g; waitFor "${t_find} *$"
+  # Tab completes the one name that starts so; Alt+B and Ctrl+W by words.
+  keys -l "李"; keys Tab; waitFor "${t_find}李四 *$"
+  keys Enter
+  waitForCount "$(rowOf 李四 上海 ls@b.cn 139 021)" 2
+  endPause
+  choose 1
+  answerFields 3 0 张三丰
+  endPause
+  choose 1
+  shown "$t_prompt_name" 4
+  # A wide character that does not fit the row goes to the next one, and so
+  # does the cursor on it.
+  resizeTo 20
+  keys -l "a张张张张张张三"; keys Left; cursorAt 0
+  keys C-a C-k
+  # A line drawn once after every change of width, the rows above it as
+  # they were: narrowed, widened, split, and whole again.
+  resizeTo 40
+  local letters
+  letters=$(printf 'a%.0s' $(seq 25))
+  keys -l "$letters"; waitFor "${t_prompt_name}$letters"
+  resizeTo 20; keys -l Z; onceOnly "${t_prompt_name}${letters}Z *$"
+  resizeTo 40; keys -l Y; onceOnly "${t_prompt_name}${letters}ZY *$"
+  split
+  keys -l X; onceOnly "${t_prompt_name}${letters}ZYX *$"
+  unsplit
+  keys -l W; onceOnly "${t_prompt_name}${letters}ZYXW *$"
+  showsExactly "$t_ask_new" 4 || fail "a row above the line changed"
+  resizeTo 80
+  keys C-u
+  # The middle dot and pinyin's a with a macron are one column each, as
+  # the terminal shows them.
+  keys -l "a·ā张b"; keys Left Left Left
+  cursorAt $((6 + 2))
+  keys C-a C-k
+  answerFields 4 0 王五
+  endPause
+  # Tab gives the common start of two names, and the next Tab lists them.
+  choose 2
+  waitFor "$t_find"
+  keys -l "张"; keys Tab; waitFor "${t_find}张三 *$"
+  keys Tab; waitFor "^张三  张三丰 *$"
+  keys -l "丰"; keys Enter
+  waitFor "$(rowOf 张三丰)"
+  endPause
 }
 
 # The terminal a run of `wayOut` types on, read from outside.
@@ -252,9 +349,10 @@ settings() { stty -F "$(readlink "/proc/$job/fd/0")" -g; }
 # ends the run, `status` what it exits with.
 wayOut() {
   local end=$1 status=$2 found pid
+  shift 2
   session=out-$((++runs))
   tmux_ new-session -d -s "$session" -x 80 -y 40 \
-    "${wrap[*]} python3 '$(dirname "$0")/job.py' '$program' $work"
+    "${wrap[*]} python3 '$(dirname "$0")/job.py' '$program' $work $*"
   waitFor "READY"
   job=$(pgrep -n -f "job.py '?$program'? $work")
   found=$(settings)
@@ -266,6 +364,27 @@ wayOut() {
     6) type_ 6 ;;
     C-c | C-d) keys "$end" ;;
     TERM | HUP) kill -"$end" "$pid" ;;
+    TERM-in-a-line)
+      # Its line feed ends the line typed, and the shell's own starts anew.
+      keys -l ab; waitFor "${t_choice}ab"
+      kill -TERM "$pid"
+      ;;
+    TERM-keys-waiting)
+      # Keys typed while the program was not reading are the shell's to
+      # read once it ends: the mode goes back with nothing thrown away.
+      kill -STOP "$pid"
+      keys -l "for-the-shell"; keys Enter
+      sleep 0.3
+      kill -TERM "$pid"
+      kill -CONT "$pid"
+      waitFor "^LEFT for-the-shell"
+      ;;
+    HUP-ignored)
+      # Ignored when the program started, it stays ignored.
+      kill -HUP "$pid"
+      sleep 0.3
+      type_ 6
+      ;;
     C-z)
       # Stopped, the terminal is as it was; continued, as by fg, the
       # program takes it again and draws the line anew.
@@ -281,7 +400,7 @@ wayOut() {
       type_ 6
       ;;
   esac
-  waitFor "EXITED $status"
+  waitFor "^EXITED $status"
   [ "$(settings)" = "$found" ] || fail "after $end, the terminal's settings changed"
 }
 
@@ -293,6 +412,9 @@ waysOut() {
   wayOut TERM 143
   wayOut HUP 129
   wayOut C-z 0
+  wayOut TERM-in-a-line 143
+  wayOut TERM-keys-waiting 143 no-fg
+  wayOut HUP-ignored 0 ignore-hup
 }
 
 case $part in

@@ -111,4 +111,42 @@ TEST(EncodedOutput, ByteThatIsNoGbkShowsAsQuestionMark) {
                                    100));
 }
 
+// The pause on a UTF-8 console: a character beyond ASCII is taken whole and
+// counts as two bytes of GBK; a byte that starts no character is one alone,
+// and counts so too; a character's bytes go on only while they are
+// continuation bytes.
+TEST(TakeTypedBytes, TakesWholeUtf8CharactersAtEveryBoundary) {
+  struct Case {
+    const char* name;
+    std::string typed;  // then "z"
+    size_t left;        // how many bytes the pause leaves, "z" among them
+  };
+  const Case cases[] = {
+      {"ASCII, a byte each", "\x7f\x7f", 1},
+      {"a continuation byte alone", "\x80\x80", 2},
+      {"0xC1 starts nothing", "\xc1\x80", 2},
+      {"the first two-byte character", "\xc2\x80", 1},
+      {"the last", "\xdf\xbf", 1},
+      {"three bytes", "\xe0\xa0\x80", 1},
+      {"the last of three", "\xef\xbf\xbf", 1},
+      {"four bytes", "\xf0\x90\x80\x80", 1},
+      {"the last of four", "\xf4\x8f\xbf\xbf", 1},
+      {"0xF5 starts nothing", "\xf5\x80", 2},
+      {"nor does 0xFF", "\xff\xfe", 2},
+      {"cut short", "\xe5\xbc", 1},
+      {"cut by ASCII", "\xe5\x7f", 2},
+      {"cut by a first byte", "\xe5\xc0\x80", 3},
+  };
+  for (const Case& c : cases) {
+    const std::string typed = c.typed + "z";
+    MemorySource source(typed);
+    MemorySink sink;
+    Console console(source, sink);
+    takeTypedBytes(console, 2);
+    size_t left = 0;
+    while (console.get() != Console::kNoByte) ++left;
+    EXPECT_EQ(c.left, left) << c.name;
+  }
+}
+
 }  // namespace

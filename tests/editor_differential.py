@@ -5,7 +5,9 @@ and the rows that the prompt and the line take at the screen's width, each
 character as wide as Unicode has it (East Asian Wide and Fullwidth two
 columns, ambiguous ones one, as tmux shows them). A GBK program runs through
 luit. Each sequence starts the program anew at a random width from 20 to 80
-columns, at the choice's prompt or at the name's.
+columns, at the choice's prompt or at the name's. Through luit, a character
+beyond ASCII is never typed right after Alt and a key, which luit now and
+then drops.
 Usage: editor_differential.py PROGRAM GBK|UTF-8 [COUNT] [SEED] [JOBS]
 Exits 77 (skipped) without tmux, or without luit for GBK.
 """
@@ -175,9 +177,10 @@ def layout(prompt, line, cursor, columns):
             row, column = row + 1, 0
     if place is None:
         place = (row, column)
+    rows = [r.rstrip(" ") for r in rows]
     while len(rows) > 1 and rows[-1] == "" and place[0] < len(rows) - 1:
         rows.pop()
-    return [r.rstrip(" ") for r in rows], place
+    return rows, place
 
 
 class Terminal:
@@ -256,6 +259,12 @@ def sequence(n, program, console, seed, socket):
         for _ in range(rng.randint(10, 40)):
             if rng.random() < 0.6:
                 ch = rng.choice(TEXT)
+                # luit drops a character beyond ASCII typed right after
+                # Alt and a key, now and then: it reads the character from
+                # the terminal and writes nothing to the program (strace
+                # shows it). Such a character is no test of the program.
+                if wrap and typed and typed[-1].startswith("M-"):
+                    ch = rng.choice([c for c in TEXT if c.isascii()])
                 term.keys(ch, literal=True)
                 typed.append(ch)
                 model.type(ch)

@@ -6,8 +6,8 @@ character as wide as Unicode has it (East Asian Wide and Fullwidth two
 columns, ambiguous ones one, as tmux shows them). A GBK program runs through
 luit. Each sequence starts the program anew at a random width from 20 to 80
 columns, at the choice's prompt or at the name's. Through luit, a character
-beyond ASCII is never typed right after Alt and a key, which luit now and
-then drops.
+beyond ASCII is never typed after Alt and a key, since luit then now and
+again drops it.
 Usage: editor_differential.py PROGRAM GBK|UTF-8 [COUNT] [SEED] [JOBS]
 Exits 77 (skipped) without tmux, or without luit for GBK.
 """
@@ -259,11 +259,11 @@ def sequence(n, program, console, seed, socket):
         for _ in range(rng.randint(10, 40)):
             if rng.random() < 0.6:
                 ch = rng.choice(TEXT)
-                # luit drops a character beyond ASCII typed right after
-                # Alt and a key, now and then: it reads the character from
-                # the terminal and writes nothing to the program (strace
-                # shows it). Such a character is no test of the program.
-                if wrap and typed and typed[-1].startswith("M-"):
+                # After Alt and a key, luit now and then drops a character
+                # beyond ASCII typed later: it reads the character from the
+                # terminal and writes nothing to the program (strace shows
+                # it). Such a character is no test of the program.
+                if wrap and any(key.startswith("M-") for key in typed):
                     ch = rng.choice([c for c in TEXT if c.isascii()])
                 term.keys(ch, literal=True)
                 typed.append(ch)

@@ -82,6 +82,7 @@ class StoredNames final : public Completions {
 
   [[nodiscard]] std::vector<std::string> words() const override {
     std::vector<std::string> names;
+    names.reserve(static_cast<size_t>(count_));
     for (int i = 0; i < count_; ++i) {
       names.emplace_back(fieldText(book_[i], kNameField));
     }

@@ -6,6 +6,7 @@
 // friend_list and a row of kFields; the compiler holds the two together.
 #pragma once
 
+#include <algorithm>
 #include <cassert>
 #include <cstddef>
 #include <iterator>
@@ -64,11 +65,10 @@ constexpr bool fieldsCoverTheRecord() {
 }
 
 constexpr size_t longestOfAll() {
-  size_t longest = 0;
-  for (const Field& field : kFields) {
-    longest = field.longest() > longest ? field.longest() : longest;
-  }
-  return longest;
+  return std::max_element(
+             std::begin(kFields), std::end(kFields),
+             [](const Field& a, const Field& b) { return a.width < b.width; })
+      ->longest();
 }
 }  // namespace record
 static_assert(record::fieldsCoverTheRecord(),

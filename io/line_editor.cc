@@ -1,6 +1,7 @@
 #include "io/line_editor.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 namespace {
@@ -367,21 +368,90 @@ LineEditor::Event LineEditor::handle(int key, std::string& screen) {
   return edit(key, screen);
 }
 
+size_t LineEditor::movedTo(int key) const {
+  switch (key) {
+    case control('B'):
+    case kLeft:
+      return cursor_ > 0 ? before(cursor_) : 0;
+    case control('F'):
+    case kRight:
+      return cursor_ < line_.size() ? after(cursor_) : cursor_;
+    case kWordLeft:
+      return wordStartBefore(cursor_);
+    case kWordRight:
+      return wordEndAfter(cursor_);
+    case control('A'):
+    case kHome:
+      return 0;
+    case control('E'):
+    case kEndOfLine:
+      return line_.size();
+    default:
+      return std::string::npos;
+  }
+}
+
+std::optional<LineEditor::Span> LineEditor::killedBy(int key) const {
+  switch (key) {
+    case control('U'):
+      return Span{0, cursor_};
+    case control('K'):
+      return Span{cursor_, line_.size()};
+    case kKillWordBack:
+      return Span{wordStartBefore(cursor_), cursor_};
+    case kKillWordForward:
+      return Span{cursor_, wordEndAfter(cursor_)};
+    case control('W'): {
+      // Back to a space, as the terminal's own Ctrl+W.
+      size_t from = cursor_;
+      while (from > 0 && line_[before(from)] == ' ') from = before(from);
+      while (from > 0 && line_[before(from)] != ' ') from = before(from);
+      return Span{from, cursor_};
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+LineEditor::Event LineEditor::typeCharacter(Last last, std::string& screen) {
+  std::string character;
+  character.swap(pending_);
+  // A mark combines with the character before it; with none, it is dropped.
+  if (cursor_ == 0 && combines(charset_, character)) return Event::kNone;
+  if (last != Last::kInsert) remember();
+  insert(character, screen);
+  last_ = Last::kInsert;
+  return Event::kNone;
+}
+
+void LineEditor::startSearch(bool backward, std::string& screen) {
+  shown_[entry_] = line_;
+  search_ = {};
+  search_.on = true;
+  search_.backward = backward;
+  search_.lineBefore = line_;
+  search_.cursorBefore = cursor_;
+  search_.entryBefore = entry_;
+  promptShown_ = shownPrompt();
+  drawWhole(screen);
+}
+
 LineEditor::Event LineEditor::edit(int key, std::string& screen) {
   Last last = last_;
   last_ = Last::kOther;
+  if (key == kCharacter) return typeCharacter(last, screen);
+  if (size_t to = movedTo(key); to != std::string::npos) {
+    cursor_ = to;
+    refresh(screen);
+    return Event::kNone;
+  }
+  if (std::optional<Span> killed = killedBy(key)) {
+    if (last == Last::kKill) last_ = Last::kKill;  // to join the ring's last
+    kill(killed->from, killed->to);
+    refresh(screen);
+    return Event::kNone;
+  }
   switch (key) {
-    case kCharacter: {
-      std::string character;
-      character.swap(pending_);
-      // A mark combines with the character before it; with none, it is
-      // dropped.
-      if (cursor_ == 0 && combines(charset_, character)) return Event::kNone;
-      if (last != Last::kInsert) remember();
-      insert(character, screen);
-      last_ = Last::kInsert;
-      return Event::kNone;
-    }
     case '\r':
     case '\n':
       return enter(screen);
@@ -399,48 +469,6 @@ LineEditor::Event LineEditor::edit(int key, std::string& screen) {
       remember();
       erase(before(cursor_), cursor_);
       break;
-    case control('B'):
-    case kLeft:
-      if (cursor_ > 0) cursor_ = before(cursor_);
-      break;
-    case control('F'):
-    case kRight:
-      if (cursor_ < line_.size()) cursor_ = after(cursor_);
-      break;
-    case kWordLeft:
-      cursor_ = wordStartBefore(cursor_);
-      break;
-    case kWordRight:
-      cursor_ = wordEndAfter(cursor_);
-      break;
-    case control('A'):
-    case kHome:
-      cursor_ = 0;
-      break;
-    case control('E'):
-    case kEndOfLine:
-      cursor_ = line_.size();
-      break;
-    case control('U'):
-    case control('K'):
-    case control('W'):
-    case kKillWordBack:
-    case kKillWordForward: {
-      size_t from = cursor_;
-      size_t to = cursor_;
-      if (key == control('U')) from = 0;
-      if (key == control('K')) to = line_.size();
-      if (key == kKillWordBack) from = wordStartBefore(cursor_);
-      if (key == kKillWordForward) to = wordEndAfter(cursor_);
-      if (key == control('W')) {
-        // Back to a space, as the terminal's own Ctrl+W.
-        while (from > 0 && line_[before(from)] == ' ') from = before(from);
-        while (from > 0 && line_[before(from)] != ' ') from = before(from);
-      }
-      if (last == Last::kKill) last_ = Last::kKill;  // to join the ring's last
-      kill(from, to);
-      break;
-    }
     case control('Y'):
       yank(screen);
       return Event::kNone;
@@ -476,15 +504,7 @@ LineEditor::Event LineEditor::edit(int key, std::string& screen) {
       break;
     case control('R'):
     case control('S'):
-      shown_[entry_] = line_;
-      search_ = {};
-      search_.on = true;
-      search_.backward = key == control('R');
-      search_.lineBefore = line_;
-      search_.cursorBefore = cursor_;
-      search_.entryBefore = entry_;
-      promptShown_ = shownPrompt();
-      drawWhole(screen);
+      startSearch(key == control('R'), screen);
       return Event::kNone;
     case '\t':
       last_ = last;
@@ -605,6 +625,8 @@ void LineEditor::insert(std::string_view text, std::string& screen) {
   if (line_.size() + text.size() > kLongestLine) return;
   bool atEnd = cursor_ == line_.size();
   Place from = advance(promptEnd(), line_);
+  // The line copies the text: cppcheck takes it for keeping a pointer to it.
+  // cppcheck-suppress danglingLifetime
   line_.insert(cursor_, text);
   cursor_ += text.size();
   Place to = advance(from, text);

@@ -40,6 +40,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -167,7 +168,7 @@ class LineEditor {
   // whole.
   int decode(char byte);
   int characterKey(char byte);
-  int altKey(char byte);
+  static int altKey(char byte);
   int csiKey(char final, std::string_view parameters);
   static int numberedKey(std::string_view parameters);
   Event take(char byte, std::string& screen);
@@ -175,6 +176,16 @@ class LineEditor {
   void answered(std::string& screen);
   Event handle(int key, std::string& screen);
   Event edit(int key, std::string& screen);
+  Event typeCharacter(Last last, std::string& screen);
+  // Where a key that moves the cursor takes it; npos for any other key.
+  [[nodiscard]] size_t movedTo(int key) const;
+  // What a key that removes text removes; nothing for any other key.
+  struct Span {
+    size_t from;
+    size_t to;
+  };
+  [[nodiscard]] std::optional<Span> killedBy(int key) const;
+  void startSearch(bool backward, std::string& screen);
   Event searchKey(int key, std::string& screen);
 
   void insert(std::string_view text, std::string& screen);

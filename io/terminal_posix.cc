@@ -222,16 +222,8 @@ Source::Result Terminal::editLine() {
   stopsSeen_ = stops;
   bool quiet = false;  // no key came within the editor's patience
   for (;;) {
-    LineEditor::Event event = LineEditor::Event::kNone;
-    if (quiet) {
-      event = editor_.pause(drawn);
-      quiet = false;
-    } else {
-      std::string_view rest(typed_);
-      rest.remove_prefix(typedAt_);
-      event = editor_.feed(rest, drawn);
-      typedAt_ = typed_.size() - rest.size();
-    }
+    LineEditor::Event event = quiet ? editor_.pause(drawn) : feedTyped(drawn);
+    quiet = false;
     if (event != LineEditor::Event::kNone) return handOn(event, drawn);
     // Everything typed so far is on the screen before waiting for more.
     if (int error = writeDrawn(drawn); error != 0) return {0, error};
@@ -262,6 +254,14 @@ Source::Result Terminal::editLine() {
       return {0, errno};
     }
   }
+}
+
+LineEditor::Event Terminal::feedTyped(std::string& drawn) {
+  std::string_view rest(typed_);
+  rest.remove_prefix(typedAt_);
+  LineEditor::Event event = editor_.feed(rest, drawn);
+  typedAt_ = typed_.size() - rest.size();
+  return event;
 }
 
 void Terminal::interrupted(std::string& drawn) {

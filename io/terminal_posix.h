@@ -87,6 +87,8 @@ class Terminal final : public Source {
   // Puts the mode and the signals back as they were.
   static void restoreModeAndSignals();
   Result editLine();
+  // Hands the editor the keys read and not yet taken.
+  LineEditor::Event feedTyped(std::string& drawn);
   // Hands on the line the editor ended, or the end of input.
   Result handOn(LineEditor::Event event, std::string& drawn);
   // After a signal cut a wait short: the line drawn anew where the width

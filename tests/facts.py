@@ -161,15 +161,19 @@ def shell(edition):
     """The texts a shell script looks for on the screen, as assignments it
     can eval, each name with t_ before it: every SHARED and REASONS text by
     its name, and the edition's prompts (prompt_name ... prompt_phone2),
-    labels (label_name ...), refusals (refused_NAME, after a label), menu
+    labels (label_name ...), refusals (refused_NAME, after a label; and
+    too_long_FIELD, label and all, for a word too long for the field), menu
     lines (menu_1 ... menu_5) and listing header (list_header); and t_fields,
     the fields' names in order."""
     import shlex
     ed = EDITIONS[edition]
     texts = dict(SHARED, **REASONS)
-    for field, label in zip(NAMES, ed["labels"]):
+    for (field, width, _), label in zip(FIELDS, ed["labels"]):
         texts["prompt_" + field] = label + SHARED["colon"]
         texts["label_" + field] = label
+        longest = width - 1
+        texts["too_long_" + field] = label + SHARED["too_long"] % (
+            longest, longest // 2)
     for key, text in REFUSALS.items():
         texts["refused_" + key] = text.rstrip("\n")
     for number, line in enumerate(ed["menu"], 1):

@@ -139,8 +139,11 @@ waitForWineConsole() {
 }
 raw() { stty -F "$1" -a 2>/dev/null | grep -qw -- -icanon; }
 
-# Adds 张三 and lists; on a console that converts, first refuses a name with
-# an emoji, then takes 张喆, whose 喆 GB2312 lacks; quits.
+# Adds 张三 and lists; on a console that converts, also refuses a name with
+# an emoji, and 欧阳小明ab, fourteen bytes typed and ten of GBK, then takes
+# 欧阳小明a, thirteen bytes typed and nine of GBK, as long as a name gets,
+# from 张喆, whose 喆 GB2312 lacks; and ends the pause with a Chinese
+# character, taken whole. Quits.
 dialogue() {
   [ "$console" = WINE ] && waitForWineConsole
   waitFor "$t_menu_1"
@@ -152,17 +155,24 @@ dialogue() {
     answer "$t_choice" 2 1
     answer "$t_prompt_name" 2 "ok😀"
     waitFor "$t_label_name$t_refused_no_gbk"
-    answer "$t_prompt_name" 3 "张喆"
-    answerFields 2 1 上海 zz@b.cn 139 021
+    answer "$t_prompt_name" 3 "欧阳小明ab"
+    waitFor "$t_too_long_name"
+    answer "$t_prompt_name" 4 "欧阳小明a"
+    answerFields 2 1 张喆 zz@b.cn 139 021
     answer "$t_pause" 2 ""
     choices=3 pauses=2
   fi
   answer "$t_choice" $choices 5
   waitFor "$(rowOf 张三 北京 zs@a.cn 13800138000 010)"
-  [ "$console" = GBK ] || waitFor "$(rowOf 张喆 上海 zz@b.cn 139 021)"
-  answer "$t_pause" $((pauses + 1)) ""
+  if [ "$console" = GBK ]; then
+    answer "$t_pause" $((pauses + 1)) ""
+  else
+    waitFor "$(rowOf 欧阳小明a 张喆 zz@b.cn 139 021)"
+    answer "$t_pause" $((pauses + 1)) "张"
+  fi
   answer "$t_choice" $((choices + 1)) 6
   waitFor "$t_bye"
+  ! showings "$t_wrong" 1 || fail "the pause left part of a character for the menu"
 }
 
 # Puts `text` on the terminal at once, as a paste does; line feeds as Enter.
@@ -433,7 +443,7 @@ case $part in
       dialogue
       view=screen
       waitFor "EXITED 0"
-      row=$(printf '%s\r\n' "$(rowOf 张喆 上海 zz@b.cn 139 021)" | iconv -f UTF-8 -t GBK)
+      row=$(printf '%s\r\n' "$(rowOf 欧阳小明a 张喆 zz@b.cn 139 021)" | iconv -f UTF-8 -t GBK)
       LC_ALL=C grep -qaF -- "$row" "$work/out" || fail "the listed row is not the GBK bytes typed"
     fi
     ;;

@@ -64,22 +64,6 @@ size_t shownCharacters(Charset charset, std::string_view text) {
   return count;
 }
 
-// Words to complete from, in either encoding.
-class Words final : public Completions {
- public:
-  explicit Words(Charset charset) : charset_(charset) {}
-  [[nodiscard]] std::vector<std::string> words() const override {
-    if (charset_ == Charset::kGbk) {
-      return {"\xd5\xc5\xc8\xfd", "\xd5\xc5\xc8\xfd\xb7\xe1", "ab", "abc"};
-    }
-    return {"\xe5\xbc\xa0\xe4\xb8\x89", "\xe5\xbc\xa0\xe4\xb8\x89\xe4\xb8\xb0",
-            "ab", "abc"};
-  }
-
- private:
-  Charset charset_;
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -107,7 +91,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // cursor's column, and where the two agree it is taken as rewrapping: the
   // unit tests hold the editor to cut rows where they differ.
   const auto how = TestingScreen::Resize::kRewraps;
-  const Words words(charset);
+  // Words to complete from, in the console's encoding: 张三, 张三丰, ab, abc.
+  const WordList words(
+      charset == Charset::kGbk
+          ? std::vector<std::string>{"\xd5\xc5\xc8\xfd",
+                                     "\xd5\xc5\xc8\xfd\xb7\xe1", "ab", "abc"}
+          : std::vector<std::string>{"\xe5\xbc\xa0\xe4\xb8\x89",
+                                     "\xe5\xbc\xa0\xe4\xb8\x89\xe4\xb8\xb0",
+                                     "ab", "abc"});
   const Completions* completions = (data[2] & 8) != 0 ? &words : nullptr;
 
   LineEditor editor(charset);

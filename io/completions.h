@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class Completions {
@@ -17,4 +18,17 @@ class Completions {
   // GBK as handed to the console, in the console's encoding as handed to
   // the line editor.
   [[nodiscard]] virtual std::vector<std::string> words() const = 0;
+};
+
+// Words given as a list.
+class WordList final : public Completions {
+ public:
+  explicit WordList(std::vector<std::string> words)
+      : words_(std::move(words)) {}
+  [[nodiscard]] std::vector<std::string> words() const override {
+    return words_;
+  }
+
+ private:
+  std::vector<std::string> words_;
 };

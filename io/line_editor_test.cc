@@ -48,18 +48,6 @@ size_t shownCharacters(Charset charset, std::string_view text) {
   return count;
 }
 
-// Names to complete from.
-class Names final : public Completions {
- public:
-  explicit Names(std::vector<std::string> names) : names_(std::move(names)) {}
-  [[nodiscard]] std::vector<std::string> words() const override {
-    return names_;
-  }
-
- private:
-  std::vector<std::string> names_;
-};
-
 // An editor on a screen of `columns` after `prompt`, typed into a byte at a
 // time; after every byte the screen must show the prompt and the line (below
 // `above`, what the test expects there), with the cursor on the character it
@@ -465,7 +453,7 @@ TEST(LineEditor, SearchShowsWhatItLooksFor) {
 }
 
 TEST(LineEditor, TabCompletesFromTheWordsHandedOn) {
-  const Names names({kZhang + kSan, kZhang + kSan + kLi, kLi + kWang, "ab"});
+  const WordList names({kZhang + kSan, kZhang + kSan + kLi, kLi + kWang, "ab"});
   struct Case {
     const char* name;
     std::string keys;
@@ -491,7 +479,7 @@ TEST(LineEditor, TabCompletesFromTheWordsHandedOn) {
 
 TEST(LineEditor, SecondTabListsTheWordsUnderTheLine) {
   // Two contacts of one name are listed once.
-  const Names names({"wang", "li", "wangwu", "wang", "wangxiaoming"});
+  const WordList names({"wang", "li", "wangwu", "wang", "wangxiaoming"});
   Typing typing(Charset::kUtf8, 20, "name: ");
   typing.begin(&names);
   typing.type("wa\t");

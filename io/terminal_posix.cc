@@ -113,7 +113,7 @@ void onResize(int /*signal*/) { resized = 1; }
 
 // Handles `signal` with `handler` unless it was ignored, as under nohup or
 // in a background job, keeping what it was in `was`.
-void handle(int signal, void (*handler)(int), struct sigaction* was) {
+void takeSignal(int signal, void (*handler)(int), struct sigaction* was) {
   sigaction(signal, nullptr, was);
   if (was->sa_handler == SIG_IGN) return;
   install(signal, handler);
@@ -167,24 +167,16 @@ int Terminal::Output::write(const char* data, size_t size) {
   return screen_.write(data, size);
 }
 
-std::vector<std::string> Terminal::ConsoleWords::words() const {
-  std::vector<std::string> shown;
-  for (const std::string& word : from->words()) {
-    if (std::optional<std::string> form = consoleFormOf(word)) {
-      shown.push_back(std::move(*form));
-    }
-  }
-  return shown;
-}
-
 bool Terminal::takeTerminal() {
   if (mode_ == Mode::kNotYet) {
     mode_ = Mode::kUnedited;
     if (tcgetattr(STDIN_FILENO, &modeFound) != 0) return false;
     size_t i = 0;
-    for (int signal : kEnding) handle(signal, onEnding, &actionsBefore[i++]);
-    for (int signal : kStopping) handle(signal, onStop, &actionsBefore[i++]);
-    handle(SIGWINCH, onResize, &actionsBefore[i]);
+    for (int signal : kEnding)
+      takeSignal(signal, onEnding, &actionsBefore[i++]);
+    for (int signal : kStopping)
+      takeSignal(signal, onStop, &actionsBefore[i++]);
+    takeSignal(SIGWINCH, onResize, &actionsBefore[i]);
     if (setEditorMode()) {
       mode_ = Mode::kEditing;
     } else {
@@ -211,8 +203,19 @@ Source::Result Terminal::read(char* data, size_t size) {
 Source::Result Terminal::editLine() {
   std::string drawn;
   resized = 0;
+  // The words handed to complete from, as the editor takes them: in the
+  // console's encoding.
+  std::vector<std::string> shown;
+  if (completions_ != nullptr) {
+    for (const std::string& word : completions_->words()) {
+      if (std::optional<std::string> form = consoleFormOf(word)) {
+        shown.push_back(std::move(*form));
+      }
+    }
+  }
+  const WordList words(std::move(shown));
   editor_.begin(output_.prompt(), screenColumns(), drawn,
-                completions_.from != nullptr ? &completions_ : nullptr);
+                completions_ != nullptr ? &words : nullptr);
   // Stopped since the prompt was written, as a program started in the
   // background is when it takes the terminal: the shell has written its
   // own since.
@@ -281,7 +284,7 @@ void Terminal::interrupted(std::string& drawn) {
 
 Source::Result Terminal::handOn(LineEditor::Event event, std::string& drawn) {
   if (int error = writeDrawn(drawn); error != 0) return {0, error};
-  completions_.from = nullptr;
+  completions_ = nullptr;
   if (event == LineEditor::Event::kEndOfInput) return {0, 0};
   ready_ = editor_.line();
   output_.forgetPrompt();

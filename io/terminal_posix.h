@@ -43,7 +43,7 @@ class Terminal final : public Source {
   // Tab completes the next line edited from `words`, in the console's
   // encoding.
   void completeNextLineFrom(const Completions* words) override {
-    completions_.from = words;
+    completions_ = words;
   }
 
   // The sink for the program's output on its way to the screen. It keeps
@@ -73,14 +73,6 @@ class Terminal final : public Source {
     int stopsBeforePrompt_ = 0;
   };
 
-  // The words handed to complete from, in GBK, as the editor takes them: in
-  // the console's encoding.
-  class ConsoleWords final : public Completions {
-   public:
-    [[nodiscard]] std::vector<std::string> words() const override;
-    const Completions* from = nullptr;
-  };
-
   // Sets the editor's mode and takes the signals, once; false where the
   // mode cannot be set.
   bool takeTerminal();
@@ -101,7 +93,7 @@ class Terminal final : public Source {
   Source& unedited_;
   Sink& screen_;
   Output output_;
-  ConsoleWords completions_;
+  const Completions* completions_ = nullptr;  // in GBK
   std::string ready_;  // the line handed on, or what the console left of it
   std::string typed_;  // keys read and not yet edited
   size_t typedAt_ = 0;

@@ -324,7 +324,14 @@ readlineKeys() {
   local letters
   letters=$(printf 'a%.0s' $(seq 25))
   keys -l "$letters"; waitFor "${t_prompt_name}$letters"
-  resizeTo 20; keys -l Z; onceOnly "${t_prompt_name}${letters}Z *$"
+  # The program hears of the new width at once, not only at the next key:
+  # it asks the terminal where its cursor now is, with no key typed.
+  tmux_ pipe-pane -o -t "$session" "cat > '$work/said'"
+  resizeTo 20
+  eventually grep -q $'\e\\[6n' "$work/said" ||
+    fail "a change of width went unheard until a key came"
+  tmux_ pipe-pane -t "$session"
+  keys -l Z; onceOnly "${t_prompt_name}${letters}Z *$"
   resizeTo 40; keys -l Y; onceOnly "${t_prompt_name}${letters}ZY *$"
   split
   keys -l X; onceOnly "${t_prompt_name}${letters}ZYX *$"

@@ -14,9 +14,8 @@ bool Console::fill() {
   flush();
   if (failure_) return false;
   inPosition_ = 0;
-  in_.resize(kInputSize);
-  Source::Result got = source_.read(in_.data(), in_.size());
-  in_.resize(got.size);
+  Source::Result got = source_.read(in_.get(), kInputSize);
+  inSize_ = got.size;
   if (got.error != 0) failure_ = {Failure::Stream::kInput, got.error};
   sourceDone_ = got.size == 0;
   return !sourceDone_;

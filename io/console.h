@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -97,7 +98,7 @@ class Console {
   // an error, returns kNoByte and marks the console ended(), since the reader
   // wanted a byte that will never come.
   int get() {
-    if (inPosition_ == in_.size() && !fill()) {
+    if (inPosition_ == inSize_ && !fill()) {
       ended_ = true;
       return kNoByte;
     }
@@ -108,7 +109,7 @@ class Console {
   // end of input found here does not count as ended(): a word may finish at
   // the end of input. An error does.
   int peek() {
-    if (inPosition_ == in_.size() && !fill()) return kNoByte;
+    if (inPosition_ == inSize_ && !fill()) return kNoByte;
     return static_cast<unsigned char>(in_[inPosition_]);
   }
 
@@ -138,7 +139,13 @@ class Console {
 
   Source& source_;
   Sink& sink_;
-  std::string in_;  // the last read's bytes
+  // The last read's bytes, inSize_ of them. Left unset, not zeroed: a
+  // read writes only what it reads, so a start on a pipe touches one page
+  // of it rather than four. Zeroed, with the line editor's code and tables
+  // grown beside it, a start's peak memory was 1.10 to 1.11 times the
+  // benchmark's minimal program's (bound 1.1); unset, 1.02 to 1.06.
+  std::unique_ptr<char[]> in_{new char[kInputSize]};
+  size_t inSize_ = 0;
   size_t inPosition_ = 0;
   bool sourceDone_ = false;
   bool ended_ = false;

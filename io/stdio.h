@@ -53,8 +53,9 @@ class StandardStreams {
   Source& input() { return *input_; }
   Sink& output() { return *output_; }
 
-  // Leaves a terminal that the line editor took as it was found, for a run
-  // that ends at once (out of memory); nothing elsewhere.
+  // Leaves a terminal that the line editor took as it was found, the line
+  // being typed ended, for a run that ends at once (out of memory); nothing
+  // elsewhere.
   static void restoreTerminal();
 
  private:

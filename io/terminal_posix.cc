@@ -140,7 +140,12 @@ Terminal::~Terminal() {
   if (mode_ == Mode::kEditing) restoreModeAndSignals();
 }
 
-void Terminal::restoreModeAtOnce() { restoreMode(); }
+void Terminal::restoreModeAtOnce() {
+  // A line being typed is ended, so that what the program says next, and
+  // then the shell, starts a line of its own.
+  if (editing != 0) static_cast<void>(write(STDOUT_FILENO, "\n", 1));
+  restoreMode();
+}
 
 void Terminal::restoreModeAndSignals() {
   restoreMode();
@@ -203,17 +208,7 @@ Source::Result Terminal::read(char* data, size_t size) {
 Source::Result Terminal::editLine() {
   std::string drawn;
   resized = 0;
-  // The words handed to complete from, as the editor takes them: in the
-  // console's encoding.
-  std::vector<std::string> shown;
-  if (completions_ != nullptr) {
-    for (const std::string& word : completions_->words()) {
-      if (std::optional<std::string> form = consoleFormOf(word)) {
-        shown.push_back(std::move(*form));
-      }
-    }
-  }
-  const WordList words(std::move(shown));
+  const WordList words = wordsToComplete();
   editor_.begin(output_.prompt(), screenColumns(), drawn,
                 completions_ != nullptr ? &words : nullptr);
   // Stopped since the prompt was written, as a program started in the
@@ -257,6 +252,18 @@ Source::Result Terminal::editLine() {
       return {0, errno};
     }
   }
+}
+
+WordList Terminal::wordsToComplete() const {
+  std::vector<std::string> shown;
+  if (completions_ != nullptr) {
+    for (const std::string& word : completions_->words()) {
+      if (std::optional<std::string> form = consoleFormOf(word)) {
+        shown.push_back(std::move(*form));
+      }
+    }
+  }
+  return WordList(std::move(shown));
 }
 
 LineEditor::Event Terminal::feedTyped(std::string& drawn) {

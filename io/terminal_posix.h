@@ -51,8 +51,9 @@ class Terminal final : public Source {
   // line is typed after.
   Sink& output() { return output_; }
 
-  // Puts the terminal's mode back as it was found, for a run that must end
-  // at once, without its destructors; a terminal never taken is left alone.
+  // Puts the terminal's mode back as it was found, after a line feed that
+  // ends the line being typed, for a run that must end at once, without its
+  // destructors; a terminal never taken is left alone.
   static void restoreModeAtOnce();
 
  private:
@@ -79,6 +80,9 @@ class Terminal final : public Source {
   // Puts the mode and the signals back as they were.
   static void restoreModeAndSignals();
   Result editLine();
+  // The words handed to complete from, as the editor takes them: in the
+  // console's encoding.
+  [[nodiscard]] WordList wordsToComplete() const;
   // Hands the editor the keys read and not yet taken.
   LineEditor::Event feedTyped(std::string& drawn);
   // Hands on the line the editor ended, or the end of input.

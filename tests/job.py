@@ -7,12 +7,14 @@ continues it, as fg does; prints EXITED and the status a shell shows
 (128 and the signal's number for a program a signal ended) when it ends.
 After it ends, prints LEFT and what is left to read on the terminal: keys
 typed for whatever comes next.
-Usage: job.py PROGRAM [MARK] [ignore-hup] [no-fg]
+Usage: job.py PROGRAM [MARK] [ignore-hup] [no-fg] [as=KIB]
 MARK, unused, tells the runs apart in ps; with ignore-hup, the program starts
 with SIGHUP ignored, as under nohup; with no-fg, a stop is no job control's
-business: it is not reported, nor is the program continued.
+business: it is not reported, nor is the program continued; with as=KIB, the
+program may take no more address space than that.
 """
 import os
+import resource
 import signal
 import sys
 import time
@@ -35,6 +37,10 @@ def main():
         signal.signal(signal.SIGTTOU, signal.SIG_DFL)
         if "ignore-hup" in sys.argv[3:]:
             signal.signal(signal.SIGHUP, signal.SIG_IGN)
+        for option in sys.argv[3:]:
+            if option.startswith("as="):
+                limit = int(option[3:]) * 1024
+                resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
         os.execv(program, [program])
     # Both sides make the child a group of its own, as shells do: whichever
     # comes first. The child may have started the program already, and then

@@ -379,6 +379,10 @@ wayOut() {
   [ "$(settings)" != "$found" ] || fail "the program left the terminal's mode as it was"
   case $end in
     6) type_ 6 ;;
+    measure)
+      peak=$(awk '/^VmPeak/ {print $2}' "/proc/$pid/status")
+      type_ 6
+      ;;
     C-c | C-d) keys "$end" ;;
     TERM | HUP) kill -"$end" "$pid" ;;
     TERM-in-a-line)
@@ -401,6 +405,18 @@ wayOut() {
       kill -HUP "$pid"
       sleep 0.3
       type_ 6
+      ;;
+    out-of-memory)
+      # Long lines, each kept for Up, until the program runs out of the
+      # address space it was given: one line, status 1, the mode back.
+      local long
+      long=$(printf 'a%.0s' $(seq 4000))
+      for _ in $(seq 150); do
+        paste "$long"$'\n'
+        sleep 0.1
+        if showings "$t_ENOMEM" 1; then break; fi
+      done
+      waitFor "^$(basename "$program"): $t_ENOMEM"
       ;;
     C-z)
       # Stopped, the terminal is as it was; continued, as by fg, the
@@ -432,6 +448,9 @@ waysOut() {
   wayOut TERM-in-a-line 143
   wayOut TERM-keys-waiting 143 no-fg
   wayOut HUP-ignored 0 ignore-hup
+  # As much address space as a run takes, and 400 KiB more.
+  wayOut measure 0
+  wayOut out-of-memory 1 "as=$((peak + 400))"
 }
 
 case $part in

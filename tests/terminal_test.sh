@@ -448,9 +448,12 @@ waysOut() {
   wayOut TERM-in-a-line 143
   wayOut TERM-keys-waiting 143 no-fg
   wayOut HUP-ignored 0 ignore-hup
-  # As much address space as a run takes, and 400 KiB more.
-  wayOut measure 0
-  wayOut out-of-memory 1 "as=$((peak + 400))"
+  # As much address space as a run takes, and 400 KiB more; not under the
+  # sanitizers, which need far more than the program.
+  if [ -z "${ADDRBOOK_SANITIZED:-}" ]; then
+    wayOut measure 0
+    wayOut out-of-memory 1 "as=$((peak + 400))"
+  fi
 }
 
 case $part in

@@ -52,18 +52,6 @@ bool isUtf8Text(std::string_view text) {
   return true;
 }
 
-// How many characters `text` shows: a mark that combines is none.
-size_t shownCharacters(Charset charset, std::string_view text) {
-  size_t count = 0;
-  for (size_t i = 0; i < text.size();) {
-    size_t size = characterSize(charset, static_cast<unsigned char>(text[i]));
-    if (size == 0 || i + size > text.size()) size = 1;
-    if (!combines(charset, text.substr(i, size))) ++count;
-    i += size;
-  }
-  return count;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -36,18 +36,6 @@ const std::string kSiGbk = "\xcb\xc4";       // 四
 const std::string kCommaGbk = "\xa3\xac";    // ，
 const std::string kCombinedE = "e\xcc\x81";  // e and a combining acute
 
-// How many characters `text` shows: a mark that combines is none.
-size_t shownCharacters(Charset charset, std::string_view text) {
-  size_t count = 0;
-  for (size_t i = 0; i < text.size();) {
-    size_t size = characterSize(charset, static_cast<unsigned char>(text[i]));
-    if (size == 0 || i + size > text.size()) size = 1;
-    if (!combines(charset, text.substr(i, size))) ++count;
-    i += size;
-  }
-  return count;
-}
-
 // An editor on a screen of `columns` after `prompt`, typed into a byte at a
 // time; after every byte the screen must show the prompt and the line (below
 // `above`, what the test expects there), with the cursor on the character it

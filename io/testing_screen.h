@@ -19,6 +19,19 @@
 
 #include "io/charset.h"
 
+// How many characters `text` shows: a mark that combines is none. What a
+// test counts a screen's characters against.
+inline size_t shownCharacters(Charset charset, std::string_view text) {
+  size_t count = 0;
+  for (size_t i = 0; i < text.size();) {
+    size_t size = characterSize(charset, static_cast<unsigned char>(text[i]));
+    if (size == 0 || i + size > text.size()) size = 1;
+    if (!combines(charset, text.substr(i, size))) ++count;
+    i += size;
+  }
+  return count;
+}
+
 class TestingScreen {
  public:
   enum class Resize { kRewraps, kCuts };

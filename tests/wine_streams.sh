@@ -4,7 +4,8 @@
 # the C runtime's CRLF, naming the program, the stream and the reason as
 # Wine's C runtime reports it. Exits 77 (skipped) when Wine cannot start.
 # Usage: wine_streams.sh PROGRAM.EXE NAME CASE, where CASE is full_device,
-# stdout_closed, stdin_directory or file_size_limit.
+# stdout_closed, stdin_directory, file_size_limit or, for a test build that
+# fails its allocations (failing_new.cc), out_of_memory.
 set -u
 exe=$1
 name=$2
@@ -54,6 +55,23 @@ case $case in
     (ulimit -f 1; trap '' XFSZ
      timeout 60 "$wine" "$exe" <"$work/typed-more" >"$work/limited" 2>"$work/err")
     check "stdout a file at its size limit, at the last flush" "$t_cannot_write" "$t_EBADF"
+    ;;
+  out_of_memory)
+    # A test build whose allocations fail after as many as
+    # ADDRBOOK_ALLOCATIONS says, from none up until a run has all it needs:
+    # each run that runs out says so in one line and ends with status 1,
+    # none aborts, and at least one runs out.
+    ranOut=0
+    for n in $(seq 0 60); do
+      ADDRBOOK_ALLOCATIONS=$n timeout 60 "$wine" "$exe" <"$work/typed" >/dev/null 2>"$work/err"
+      status=$?
+      [ $status -eq 0 ] && break
+      ranOut=$((ranOut + 1))
+      (exit $status)
+      check "out of memory after $n allocations" "" "$t_ENOMEM"
+    done
+    [ $ranOut -gt 0 ] || { failed=1; echo "FAIL no run ran out of memory"; }
+    echo "ran out $ranOut times, then had all it needed"
     ;;
   *) echo "no case '$case'"; exit 2 ;;
 esac

@@ -335,13 +335,8 @@ int LineEditor::csiKey(char final, std::string_view parameters) {
       return kEndOfLine;
     case '~':
       return numberedKey(parameters);
-    case 'R': {
-      size_t row = parameter(parameters, 0, 0);
-      size_t column = parameter(parameters, 1, 0);
-      if (row == 0 || column == 0) return kNoKey;
-      report_ = {row - 1, column - 1};
+    case 'R':  // an answer to where the cursor is, come too late
       return kReport;
-    }
     default:
       return kNoKey;
   }

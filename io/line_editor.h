@@ -147,7 +147,7 @@ class LineEditor {
     kLastLine,
     kUndo,
     kEscapeKey,  // Esc alone, as pause() finds it
-    kReport,     // the terminal's CSI row;col R, in report_
+    kReport,     // the terminal's CSI row;col R, not awaited any more
   };
   // What the editor is waiting for the terminal to say.
   enum class Asked { kNothing, kAmbiguousWidth, kWhereAfterResize };
@@ -169,7 +169,7 @@ class LineEditor {
   int decode(char byte);
   int characterKey(char byte);
   static int altKey(char byte);
-  int csiKey(char final, std::string_view parameters);
+  static int csiKey(char final, std::string_view parameters);
   static int numberedKey(std::string_view parameters);
   Event take(char byte, std::string& screen);
   void keepWhileAsking(char byte, std::string& screen);
@@ -273,7 +273,6 @@ class LineEditor {
   Asked asked_ = Asked::kNothing;
   size_t answersOwed_ = 0;
   std::vector<Place> answers_;  // 0-based, as the terminal gave them
-  Place report_ = {0, 0};       // the last answer decode() found
   std::string kept_;            // bytes typed while waiting for an answer
   std::string replay_;          // bytes kept, to take once it came
   // After a change of width: where the cursor would be now if the terminal

@@ -5,6 +5,9 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "io/encoding.h"
 
@@ -39,6 +42,23 @@ class Iconv {
   // Forgets any state left by a conversion that stopped short.
   void reset() { iconv(cd_, nullptr, nullptr, nullptr, nullptr); }
 
+  // All of `text` converted, where each byte of it takes at most
+  // `bytesPerByte` bytes converted; nullopt where it does not convert whole.
+  std::optional<std::string> whole(std::string_view text, size_t bytesPerByte) {
+    if (!ok()) return std::nullopt;
+    std::string converted(bytesPerByte * text.size(), '\0');
+    const char* in = text.data();
+    size_t inLeft = text.size();
+    char* out = converted.data();
+    size_t outLeft = converted.size();
+    if (!convert(&in, &inLeft, &out, &outLeft)) {
+      reset();
+      return std::nullopt;
+    }
+    converted.resize(converted.size() - outLeft);
+    return converted;
+  }
+
   // Why iconv_open failed, as an errno value; 0 when it did not.
   [[nodiscard]] int error() const { return error_; }
 
@@ -60,15 +80,7 @@ Iconv& toUtf32() {
 }
 
 bool isUtf8(std::string_view typed) {
-  Iconv& converter = toUtf32();
-  std::string wide(4 * typed.size(), '\0');
-  const char* in = typed.data();
-  size_t inLeft = typed.size();
-  char* out = wide.data();
-  size_t outLeft = wide.size();
-  bool ok = converter.ok() && converter.convert(&in, &inLeft, &out, &outLeft);
-  converter.reset();
-  return ok;
+  return toUtf32().whole(typed, 4).has_value();
 }
 
 // Converts GBK output to UTF-8 on its way to the console, one write for each
@@ -163,37 +175,20 @@ EncodedOutput::~EncodedOutput() = default;
 std::optional<std::string> consoleFormOf(std::string_view gbk) {
   static Iconv toUtf8("UTF-8", "GBK");
   // A character of GBK takes at most three bytes of UTF-8.
-  std::string utf8(3 * gbk.size(), '\0');
-  const char* in = gbk.data();
-  size_t inLeft = gbk.size();
-  char* out = utf8.data();
-  size_t outLeft = utf8.size();
-  bool converted = toUtf8.ok() && toUtf8.convert(&in, &inLeft, &out, &outLeft);
-  if (!converted) {
-    if (toUtf8.ok()) toUtf8.reset();
-    return std::nullopt;
-  }
-  utf8.resize(utf8.size() - outLeft);
-  return utf8;
+  return toUtf8.whole(gbk, 3);
 }
 
 Word decodeUtf8Word(std::string_view typed, size_t keep) {
   Word word;
   // GBK takes no more bytes than UTF-8 for the characters it has; twice as
   // many leaves room to spare.
-  std::string gbk(2 * typed.size(), '\0');
-  const char* in = typed.data();
-  size_t inLeft = typed.size();
-  char* out = gbk.data();
-  size_t outLeft = gbk.size();
-  Iconv& converter = toGbk();
-  if (!converter.ok() || !converter.convert(&in, &inLeft, &out, &outLeft)) {
-    converter.reset();
+  std::optional<std::string> gbk = toGbk().whole(typed, 2);
+  if (!gbk) {
     word.problem =
         isUtf8(typed) ? Word::Problem::kNoGbkForm : Word::Problem::kBadUtf8;
     return word;
   }
-  std::string_view converted(gbk.data(), gbk.size() - outLeft);
+  std::string_view converted(*gbk);
   // The C library drops some characters GBK cannot hold (the tag characters
   // U+E0000 to U+E007F) without a word: a character that came out as no
   // bytes had no GBK form either.

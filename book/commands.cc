@@ -75,7 +75,7 @@ void readFields(size_t first, friend_list& contact, Console& console) {
 
 // The names of the contacts in the table, in its order: what Tab completes
 // a name to at a terminal.
-class StoredNames final : public Completions {
+class StoredNames final : public GbkCompletions {
  public:
   StoredNames(const friend_list* book, const int* count)
       : book_(book), count_(*count) {}

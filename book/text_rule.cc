@@ -6,19 +6,17 @@ Word::Problem textProblem(std::string_view gbk) {
   // Text is characters that show: GBK's characters, as the line editor
   // knows them too, less the control characters.
   for (size_t at = 0; at < gbk.size();) {
-    size_t size =
-        characterSize(Charset::kGbk, static_cast<unsigned char>(gbk[at]));
-    if (size == 0) return Word::Problem::kBrokenGbk;  // 0xFF
-    if (size == 2 &&
-        (at + 1 == gbk.size() ||
-         !continuesCharacter(Charset::kGbk, gbk.substr(at, 1),
-                             static_cast<unsigned char>(gbk[at + 1])))) {
+    std::string_view character = nextCharacter(Charset::kGbk, gbk.substr(at));
+    // 0xFF, a lead byte at the end, or one whose trail is none.
+    if (character.size() !=
+            characterSize(Charset::kGbk, static_cast<unsigned char>(gbk[at])) ||
+        (character.size() == 2 &&
+         !continuesCharacter(Charset::kGbk, character.substr(0, 1),
+                             static_cast<unsigned char>(character[1])))) {
       return Word::Problem::kBrokenGbk;
     }
-    if (isControl(Charset::kGbk, gbk.substr(at, size))) {
-      return Word::Problem::kControl;
-    }
-    at += size;
+    if (isControl(Charset::kGbk, character)) return Word::Problem::kControl;
+    at += character.size();
   }
   return Word::Problem::kNone;
 }

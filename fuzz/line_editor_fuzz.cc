@@ -80,14 +80,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // unit tests hold the editor to cut rows where they differ.
   const auto how = TestingScreen::Resize::kRewraps;
   // Words to complete from, in the console's encoding: 张三, 张三丰, ab, abc.
-  const WordList words(
+  const ConsoleWordList words(
       charset == Charset::kGbk
           ? std::vector<std::string>{"\xd5\xc5\xc8\xfd",
                                      "\xd5\xc5\xc8\xfd\xb7\xe1", "ab", "abc"}
           : std::vector<std::string>{"\xe5\xbc\xa0\xe4\xb8\x89",
                                      "\xe5\xbc\xa0\xe4\xb8\x89\xe4\xb8\xb0",
                                      "ab", "abc"});
-  const Completions* completions = (data[2] & 8) != 0 ? &words : nullptr;
+  const ConsoleCompletions* completions = (data[2] & 8) != 0 ? &words : nullptr;
 
   LineEditor editor(charset);
   TestingScreen screen(charset, columns, ambiguous, answers);

@@ -113,13 +113,37 @@ size_t characterSize(Charset charset, unsigned char first) {
   return 0;
 }
 
+std::string_view nextCharacter(Charset charset, std::string_view text) {
+  size_t size = characterSize(charset, static_cast<unsigned char>(text[0]));
+  if (size == 0 || size > text.size()) size = 1;
+  return text.substr(0, size);
+}
+
 size_t charactersIn(Charset charset, std::string_view text) {
   size_t count = 0;
   for (size_t i = 0; i < text.size(); ++count) {
-    size_t size = characterSize(charset, static_cast<unsigned char>(text[i]));
-    i += size == 0 ? 1 : size;
+    i += nextCharacter(charset, text.substr(i)).size();
   }
   return count;
+}
+
+size_t shownCharacterEnd(Charset charset, std::string_view text, size_t at) {
+  at += nextCharacter(charset, text.substr(at)).size();
+  while (at < text.size()) {
+    std::string_view next = nextCharacter(charset, text.substr(at));
+    if (!combines(charset, next)) break;
+    at += next.size();
+  }
+  return at;
+}
+
+size_t shownCharacterStart(Charset charset, std::string_view text, size_t at) {
+  size_t previous = 0;
+  for (size_t next = 0; next < at;
+       next = shownCharacterEnd(charset, text, next)) {
+    previous = next;
+  }
+  return previous;
 }
 
 bool continuesCharacter(Charset charset, std::string_view sofar,

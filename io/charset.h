@@ -22,8 +22,22 @@ extern const Charset kConsoleCharset;
 // and 0xF5 to 0xFF, in UTF-8).
 size_t characterSize(Charset charset, unsigned char first);
 
+// The character at the front of `text`, which is not empty: the bytes that
+// characterSize() counts, or the first byte alone where it starts none or the
+// text ends before the character does. Whether the bytes after the first do
+// continue it is continuesCharacter()'s to say.
+std::string_view nextCharacter(Charset charset, std::string_view text);
+
 // How many characters `text` holds; a byte that starts none counts as one.
 size_t charactersIn(Charset charset, std::string_view text);
+
+// Where the character shown at byte `at` of `text` ends, `at` being a
+// character's start: after it and the marks that combine with it.
+size_t shownCharacterEnd(Charset charset, std::string_view text, size_t at);
+// Where the character shown before byte `at` of `text` starts, `at` being a
+// shown character's start. GBK cannot be read backwards, since a trail byte
+// may look like a lead byte, so the text is walked from its start.
+size_t shownCharacterStart(Charset charset, std::string_view text, size_t at);
 
 // True when `next` may follow `sofar`, the first bytes of a character that
 // characterSize() said is longer: a GBK trail byte (0x40 to 0x7E, 0x80 to

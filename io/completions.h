@@ -1,29 +1,43 @@
-// What Tab completes a word from, as the program's front hands it to the
-// console for one line (Console::completeNextLineFrom()); the line editor
-// (line_editor.h) completes from it and knows nothing of what it holds.
+// What Tab completes a word from, for one line. The front hands the console
+// GbkCompletions, the book's words as it stores them
+// (Console::completeNextLineFrom()); the console hands the line editor
+// (line_editor.h) ConsoleCompletions, the same words in the console's
+// encoding, as they are shown and typed. The editor asks for them only when
+// Tab is pressed, and knows nothing of what they are.
 #pragma once
 
 #include <string>
 #include <utility>
 #include <vector>
 
-class Completions {
+// Words in GBK.
+class GbkCompletions {
  public:
-  Completions() = default;
-  Completions(const Completions&) = delete;
-  Completions& operator=(const Completions&) = delete;
-  virtual ~Completions() = default;
+  GbkCompletions() = default;
+  GbkCompletions(const GbkCompletions&) = delete;
+  GbkCompletions& operator=(const GbkCompletions&) = delete;
+  virtual ~GbkCompletions() = default;
 
-  // Every word a word may be completed to, in the order to list them: in
-  // GBK as handed to the console, in the console's encoding as handed to
-  // the line editor.
+  // Every word a word may be completed to, in the order to list them.
   [[nodiscard]] virtual std::vector<std::string> words() const = 0;
 };
 
-// Words given as a list.
-class WordList final : public Completions {
+// Words in the console's encoding.
+class ConsoleCompletions {
  public:
-  explicit WordList(std::vector<std::string> words)
+  ConsoleCompletions() = default;
+  ConsoleCompletions(const ConsoleCompletions&) = delete;
+  ConsoleCompletions& operator=(const ConsoleCompletions&) = delete;
+  virtual ~ConsoleCompletions() = default;
+
+  // Every word a word may be completed to, in the order to list them.
+  [[nodiscard]] virtual std::vector<std::string> words() const = 0;
+};
+
+// Words in the console's encoding, given as a list.
+class ConsoleWordList final : public ConsoleCompletions {
+ public:
+  explicit ConsoleWordList(std::vector<std::string> words)
       : words_(std::move(words)) {}
   [[nodiscard]] std::vector<std::string> words() const override {
     return words_;

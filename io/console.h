@@ -44,7 +44,7 @@ class Source {
   // Tab completes the next line typed from `words`, where the source edits
   // lines (a terminal's does); nullptr takes them back. The source keeps
   // the pointer until then.
-  virtual void completeNextLineFrom(const Completions* /*words*/) {}
+  virtual void completeNextLineFrom(const GbkCompletions* /*words*/) {}
 };
 
 // Where output goes.
@@ -125,7 +125,7 @@ class Console {
 
   // Tab completes the next line typed from `words`, in GBK, until this is
   // called again with nullptr (Source::completeNextLineFrom()).
-  void completeNextLineFrom(const Completions* words) {
+  void completeNextLineFrom(const GbkCompletions* words) {
     source_.completeNextLineFrom(words);
   }
 

@@ -4,39 +4,18 @@
 // bytes, and keeps the lines typed earlier in the run. The terminal itself,
 // its mode, width and signals, is terminal_posix.h's business.
 //
-// Its keys are readline's, as Emacs mode binds them by default:
-//
-//   text                     inserted at the cursor
-//   Left Right, C-b C-f      a character back, forward
-//   C-Left C-Right, M-b M-f  a word back, forward
-//   Home End, C-a C-e        the line's start, end
-//   Backspace C-h, Delete    remove the character before, under the cursor
-//   C-d                      the same as Delete; on an empty line, the end
-//                            of input
-//   C-w                      remove back to a space
-//   M-Backspace, M-d         remove the word before, after the cursor
-//   C-u, C-k                 remove all before, after the cursor
-//   C-y, M-y                 put back the text removed last; then, for it,
-//                            the text removed before that
-//   C-t                      swap the characters around the cursor
-//   C-_, C-x C-u             take back the last edit
-//   C-l                      clear the screen, draw the line at its top
-//   Up Down, C-p C-n         the lines typed earlier, the last first
-//   M-< M->                  the first line typed, the line being typed
-//   C-r, C-s                 search the lines typed earlier, back, forward
-//   Tab                      complete a word, where the line has a source
-//   Enter (C-m, C-j)         hand the line on
-//
-// A word is letters and digits (charset.h's isWordCharacter). A removal by
-// C-w, M-Backspace, M-d, C-u or C-k goes to a ring of texts removed, and
-// removals one after another join into one text there. Any other control
-// character or escape sequence is dropped, so none reaches a line.
+// Its parts: the key decoder (key_decoder.h) makes keys of the bytes; the
+// table of bindings (key_bindings.h), readline's Emacs mode as it binds them
+// by default, says what each key does; the line's text (line_text.h) holds
+// the text, the cursor, undo and the ring of texts removed. The editor keeps
+// the rest: the table's dispatch, the lines typed earlier and their search,
+// Tab, where the line lies on the screen, and the questions to the terminal.
 //
 // Where a terminal answers CSI 6n with where its cursor is, the editor asks
-// it twice: once, at its first line, how wide a character of ambiguous
-// width is there; and after each change of width, whether the terminal
-// rewrapped its rows or cut them, so that the line is drawn anew where it
-// now stands. It does without an answer (see waiting()).
+// it how wide a character of ambiguous width is there, at the first line
+// that leaves room to show one after its prompt; and after each change of
+// width, where the cursor went, so that the line is drawn anew where it now
+// stands. It does without an answer (see patience()).
 #pragma once
 
 #include <cstddef>
@@ -47,6 +26,9 @@
 
 #include "io/charset.h"
 #include "io/completions.h"
+#include "io/key_bindings.h"
+#include "io/key_decoder.h"
+#include "io/line_text.h"
 
 class LineEditor {
  public:
@@ -56,15 +38,13 @@ class LineEditor {
     kEndOfInput,  // Ctrl+D on an empty line
   };
 
-  // The longest line taken, in bytes, as a terminal's own line editing
-  // takes; what is typed past it is dropped.
-  static constexpr size_t kLongestLine = 4095;
+  // The longest line taken, in bytes; what is typed past it is dropped.
+  static constexpr size_t kLongestLine = LineText::kLongest;
   // How many earlier lines Up reaches back to.
   static constexpr size_t kHistoryLines = 100;
-  // How many removed texts Ctrl+Y and Alt+Y reach back to.
-  static constexpr size_t kRingTexts = 16;
 
-  explicit LineEditor(Charset charset) : charset_(charset) {}
+  explicit LineEditor(Charset charset)
+      : charset_(charset), decoder_(charset), text_(charset) {}
 
   // Starts a new line on a screen `columns` wide, whose cursor stands right
   // after `prompt`: what was written since the last line feed. Adds to
@@ -72,7 +52,7 @@ class LineEditor {
   // completes from `completions` in this line, where they are given; the
   // editor keeps nothing of them after it.
   void begin(std::string_view prompt, size_t columns, std::string& screen,
-             const Completions* completions = nullptr);
+             const ConsoleCompletions* completions = nullptr);
 
   // Takes the bytes typed from the front of `typed`, and any it kept from
   // earlier, until one of them ends the line or none is left, and adds to
@@ -107,9 +87,9 @@ class LineEditor {
 
   // The line as it stands: after kLine, the line handed on, with its line
   // feed.
-  [[nodiscard]] const std::string& line() const { return line_; }
+  [[nodiscard]] const std::string& line() const { return text_.text(); }
   // Where the cursor is in line(), in bytes: always at a character's start.
-  [[nodiscard]] size_t cursor() const { return cursor_; }
+  [[nodiscard]] size_t cursor() const { return text_.cursor(); }
   // What stands before the line on the screen: the prompt, or while
   // searching, the search's own.
   [[nodiscard]] std::string shownPrompt() const;
@@ -124,34 +104,11 @@ class LineEditor {
     size_t column;
   };
 
-  enum class State { kText, kEscape, kCsi, kSs3, kCtrlX };
-  // What decode() makes of the bytes typed: a byte below 0x80 that is a
-  // control key, or one of these.
-  enum Key {
-    kNoKey = -1,      // nothing yet, or nothing that is a key
-    kCharacter = -2,  // a character that shows, in pending_, to insert
-    // Above any byte, so that no byte is mistaken for one.
-    kUp = 1000,
-    kDown,
-    kLeft,
-    kRight,
-    kWordLeft,
-    kWordRight,
-    kHome,
-    kEndOfLine,
-    kDelete,
-    kKillWordBack,
-    kKillWordForward,
-    kYankPop,
-    kFirstLine,
-    kLastLine,
-    kUndo,
-    kEscapeKey,  // Esc alone, as pause() finds it
-    kReport,     // the terminal's CSI row;col R, not awaited any more
-  };
   // What the editor is waiting for the terminal to say.
   enum class Asked { kNothing, kAmbiguousWidth, kWhereAfterResize };
-  // What the last key did, for the keys whose effect hangs on it.
+  // What the last key did, for the keys whose effect hangs on it: a kill
+  // joins the one before, typing joins the undo step before, Alt+Y follows
+  // Ctrl+Y, and a second Tab lists.
   enum class Last { kOther, kInsert, kKill, kYank, kTab };
   // An incremental search of the history.
   struct Search {
@@ -164,58 +121,36 @@ class LineEditor {
     size_t entryBefore = 0;
   };
 
-  // Takes one byte into the key being typed; gives the key once it is
-  // whole.
-  int decode(char byte);
-  int characterKey(char byte);
-  static int altKey(char byte);
-  static int csiKey(char final, std::string_view parameters);
-  static int numberedKey(std::string_view parameters);
   Event take(char byte, std::string& screen);
   void keepWhileAsking(char byte, std::string& screen);
   void answered(std::string& screen);
-  Event handle(int key, std::string& screen);
-  Event edit(int key, std::string& screen);
+  Event handle(Key key, std::string& screen);
+  // Does what `command` does, `last` being what the key before it did.
+  Event run(Command command, Last last, std::string& screen);
   Event typeCharacter(Last last, std::string& screen);
-  // Where a key that moves the cursor takes it; npos for any other key.
-  [[nodiscard]] size_t movedTo(int key) const;
-  // What a key that removes text removes; nothing for any other key.
+  // Where a command that moves the cursor takes it; npos for any other.
+  [[nodiscard]] size_t movedTo(Command command) const;
+  // What a command that removes text removes; nothing for any other.
   struct Span {
     size_t from;
     size_t to;
   };
-  [[nodiscard]] std::optional<Span> killedBy(int key) const;
-  void startSearch(bool backward, std::string& screen);
-  Event searchKey(int key, std::string& screen);
+  [[nodiscard]] std::optional<Span> killedBy(Command command) const;
 
-  void insert(std::string_view text, std::string& screen);
-  void kill(size_t from, size_t to);
-  void yank(std::string& screen);
-  void yankPop();
-  void transpose();
-  void complete(std::string& screen);
-  void listCompletions(const std::vector<std::string>& words,
-                       std::string& screen);
+  void startSearch(bool backward, std::string& screen);
+  Event searchKey(Key key, std::string& screen);
   void searchFor(size_t from, bool includeFrom);
   // Where `wanted` first stands in `text` from a character's start, or npos.
   [[nodiscard]] size_t findIn(std::string_view text,
                               std::string_view wanted) const;
   void endSearch();
-  void remember();
-  void undo();
+  void recall(size_t entry, std::optional<size_t> cursor = std::nullopt);
 
-  // The start of the character before byte `at` of `text`, `at` being a
-  // start, and the start of the one after; a character is one that shows
-  // and the marks that combine with it. Without `text`, of the line.
-  [[nodiscard]] size_t before(std::string_view text, size_t at) const;
-  [[nodiscard]] size_t after(std::string_view text, size_t at) const;
-  [[nodiscard]] size_t before(size_t at) const { return before(line_, at); }
-  [[nodiscard]] size_t after(size_t at) const { return after(line_, at); }
-  [[nodiscard]] bool wordAt(size_t at) const;
-  [[nodiscard]] size_t wordStartBefore(size_t at) const;
-  [[nodiscard]] size_t wordEndAfter(size_t at) const;
-  void erase(size_t from, size_t to);
-  void recall(size_t entry);
+  void insert(std::string_view text, bool newStep, std::string& screen);
+  // Tab; `again` for a Tab right after another.
+  void complete(bool again, std::string& screen);
+  void listCompletions(const std::vector<std::string>& words,
+                       std::string& screen);
 
   // The place the screen's cursor reaches after `text` is written from
   // `from`, the way a terminal wraps it.
@@ -230,43 +165,43 @@ class LineEditor {
   [[nodiscard]] Place placeOf(size_t at) const;
   void moveTo(Place to, std::string& screen);
   // After writing from `from` to `end`: where `end` is a row's start, the
-  // terminal's cursor waits at the end of the row above, and is brought down
-  // to it.
-  void settle(Place from, Place end, std::string& screen);
-  void refresh(std::string& screen);
-  void drawWhole(std::string& screen);
+  // terminal's cursor waits at the end of the row above, past the last
+  // column; it is brought down to the row's start, where the editor counts
+  // it.
+  void stepPastFullRow(Place from, Place end, std::string& screen);
+  // The three ways the line is drawn: the line after the prompt, which
+  // stays; the prompt and the line, from the start of the prompt's first
+  // row, at cursorRow_ rows above the cursor; and the same after a change of
+  // width, from where the terminal's answer, or its want, says the prompt
+  // now starts.
+  void drawLine(std::string& screen);
+  void drawPromptAndLine(std::string& screen);
+  void drawAtNewWidth(std::string& screen);
   Event enter(std::string& screen);
 
   Charset charset_;
+  KeyDecoder decoder_;
+  LineText text_;
+
+  // Layout: the screen's width, the ambiguous width measured, the prompt as
+  // given and as shown, and the row of the screen's cursor, counted like a
+  // Place's.
   size_t columns_ = 80;
   size_t ambiguous_ = 1;
   std::string prompt_;
-  std::string promptShown_;  // what stands before the line on the screen
-  std::string line_;
-  size_t cursor_ = 0;
-  // The row of the screen's cursor, counted like a Place's.
+  std::string promptShown_;
   size_t cursorRow_ = 0;
-  State state_ = State::kText;
-  std::string pending_;  // a character's first bytes, or an escape's
 
   // History: the lines typed earlier, and while a line is typed, each as it
   // shows, edits and all, with the line being typed last.
   std::vector<std::string> history_;
   std::vector<std::string> shown_;
   size_t entry_ = 0;  // the entry of shown_ on the screen
-
-  std::vector<std::string> ring_;  // texts removed, the last last
-  size_t yankFrom_ = 0;            // where the last yank put its text
-  size_t yankIndex_ = 0;           // and which of ring_ it was
-  struct Before {
-    std::string line;
-    size_t cursor;
-  };
-  std::vector<Before> undo_;  // the line before each edit, the last last
-  Last last_ = Last::kOther;
-  const Completions* completions_ = nullptr;
   Search search_;
   std::string lastSearch_;
+
+  Last last_ = Last::kOther;
+  const ConsoleCompletions* completions_ = nullptr;
 
   // Asking the terminal where its cursor is.
   bool measured_ = false;
@@ -275,6 +210,7 @@ class LineEditor {
   std::vector<Place> answers_;  // 0-based, as the terminal gave them
   std::string kept_;            // bytes typed while waiting for an answer
   std::string replay_;          // bytes kept, to take once it came
+  size_t replayed_ = 0;         // how many of them were taken
   // After a change of width: where the cursor would be now if the terminal
   // rewrapped its rows, and its column if it cut them.
   Place rewrapped_ = {0, 0};

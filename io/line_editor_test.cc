@@ -53,7 +53,7 @@ struct Typing {
     begin();
   }
 
-  void begin(const Completions* completions = nullptr) {
+  void begin(const ConsoleCompletions* completions = nullptr) {
     std::string bytes;
     editor.begin(prompt, columns, bytes, completions);
     show(bytes);
@@ -441,7 +441,7 @@ TEST(LineEditor, SearchShowsWhatItLooksFor) {
 }
 
 TEST(LineEditor, TabCompletesFromTheWordsHandedOn) {
-  const WordList names({kZhang + kSan, kZhang + kSan + kLi, kLi + kWang, "ab"});
+  const ConsoleWordList names({kZhang + kSan, kZhang + kSan + kLi, kLi + kWang, "ab"});
   struct Case {
     const char* name;
     std::string keys;
@@ -467,7 +467,7 @@ TEST(LineEditor, TabCompletesFromTheWordsHandedOn) {
 
 TEST(LineEditor, SecondTabListsTheWordsUnderTheLine) {
   // Two contacts of one name are listed once.
-  const WordList names({"wang", "li", "wangwu", "wang", "wangxiaoming"});
+  const ConsoleWordList names({"wang", "li", "wangwu", "wang", "wangxiaoming"});
   Typing typing(Charset::kUtf8, 20, "name: ");
   typing.begin(&names);
   typing.type("wa\t");

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <optional>
 
 #include "io/encoding.h"
 
@@ -208,9 +209,10 @@ Source::Result Terminal::read(char* data, size_t size) {
 Source::Result Terminal::editLine() {
   std::string drawn;
   resized = 0;
-  const WordList words = wordsToComplete();
+  std::optional<ShownWords> words;
+  if (completions_ != nullptr) words.emplace(*completions_);
   editor_.begin(output_.prompt(), screenColumns(), drawn,
-                completions_ != nullptr ? &words : nullptr);
+                words ? &*words : nullptr);
   // Stopped since the prompt was written, as a program started in the
   // background is when it takes the terminal: the shell has written its
   // own since.
@@ -254,16 +256,14 @@ Source::Result Terminal::editLine() {
   }
 }
 
-WordList Terminal::wordsToComplete() const {
+std::vector<std::string> Terminal::ShownWords::words() const {
   std::vector<std::string> shown;
-  if (completions_ != nullptr) {
-    for (const std::string& word : completions_->words()) {
-      if (std::optional<std::string> form = consoleFormOf(word)) {
-        shown.push_back(std::move(*form));
-      }
+  for (const std::string& word : words_.words()) {
+    if (std::optional<std::string> form = consoleFormOf(word)) {
+      shown.push_back(std::move(*form));
     }
   }
-  return WordList(std::move(shown));
+  return shown;
 }
 
 LineEditor::Event Terminal::feedTyped(std::string& drawn) {

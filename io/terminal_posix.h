@@ -40,9 +40,8 @@ class Terminal final : public Source {
   // as it comes.
   Result read(char* data, size_t size) override;
 
-  // Tab completes the next line edited from `words`, in the console's
-  // encoding.
-  void completeNextLineFrom(const Completions* words) override {
+  // Tab completes the next line edited from `words`.
+  void completeNextLineFrom(const GbkCompletions* words) override {
     completions_ = words;
   }
 
@@ -81,8 +80,15 @@ class Terminal final : public Source {
   static void restoreModeAndSignals();
   Result editLine();
   // The words handed to complete from, as the editor takes them: in the
-  // console's encoding.
-  [[nodiscard]] WordList wordsToComplete() const;
+  // console's encoding, converted when Tab asks for them.
+  class ShownWords final : public ConsoleCompletions {
+   public:
+    explicit ShownWords(const GbkCompletions& words) : words_(words) {}
+    [[nodiscard]] std::vector<std::string> words() const override;
+
+   private:
+    const GbkCompletions& words_;
+  };
   // Hands the editor the keys read and not yet taken.
   LineEditor::Event feedTyped(std::string& drawn);
   // Hands on the line the editor ended, or the end of input.
@@ -97,7 +103,7 @@ class Terminal final : public Source {
   Source& unedited_;
   Sink& screen_;
   Output output_;
-  const Completions* completions_ = nullptr;  // in GBK
+  const GbkCompletions* completions_ = nullptr;
   std::string ready_;  // the line handed on, or what the console left of it
   std::string typed_;  // keys read and not yet edited
   size_t typedAt_ = 0;

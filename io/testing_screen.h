@@ -24,10 +24,9 @@
 inline size_t shownCharacters(Charset charset, std::string_view text) {
   size_t count = 0;
   for (size_t i = 0; i < text.size();) {
-    size_t size = characterSize(charset, static_cast<unsigned char>(text[i]));
-    if (size == 0 || i + size > text.size()) size = 1;
-    if (!combines(charset, text.substr(i, size))) ++count;
-    i += size;
+    std::string_view character = nextCharacter(charset, text.substr(i));
+    if (!combines(charset, character)) ++count;
+    i += character.size();
   }
   return count;
 }
@@ -50,10 +49,8 @@ class TestingScreen {
         i = escape(bytes, i);
         continue;
       }
-      size_t size = characterSize(charset_, first);
-      if (size == 0 || i + size > bytes.size()) size = 1;
-      std::string_view character = bytes.substr(i, size);
-      i += size;
+      std::string_view character = nextCharacter(charset_, bytes.substr(i));
+      i += character.size();
       if (character == "\r") {
         column_ = 0;
       } else if (character == "\n") {
@@ -147,10 +144,9 @@ class TestingScreen {
   };
 
   size_t widthOf(std::string_view cell) const {
-    size_t size = characterSize(charset_, static_cast<unsigned char>(cell[0]));
-    if (size == 0 || size > cell.size()) size = 1;
     return std::max<size_t>(
-        1, characterColumns(charset_, cell.substr(0, size), ambiguous_));
+        1,
+        characterColumns(charset_, nextCharacter(charset_, cell), ambiguous_));
   }
 
   Row& rowAt(size_t r) {

@@ -45,11 +45,14 @@ std::wstring wideOf(std::string_view gbk) {
 size_t wholeCharacters(std::string_view gbk) {
   size_t at = 0;
   while (at < gbk.size()) {
-    // A byte that starts no character (0xFF) is one alone.
-    size_t length = std::max<size_t>(
-        1, characterSize(Charset::kGbk, static_cast<unsigned char>(gbk[at])));
-    if (at + length > gbk.size()) break;
-    at += length;
+    // A byte that starts no character (0xFF) is one alone; a lead byte at
+    // the end waits for its trail.
+    std::string_view character = nextCharacter(Charset::kGbk, gbk.substr(at));
+    if (character.size() <
+        characterSize(Charset::kGbk, static_cast<unsigned char>(gbk[at]))) {
+      break;
+    }
+    at += character.size();
   }
   return at;
 }

@@ -132,8 +132,9 @@ void LineEditor::keepWhileAsking(char byte, std::string& screen) {
   if (byte != 'R') return;
   size_t from =
       kept_.size() > kLongestAnswer ? kept_.size() - kLongestAnswer : 0;
-  size_t start = kept_.rfind("\x1b[");
-  if (start == std::string::npos || start < from) return;
+  size_t start = std::string_view(kept_).substr(from).rfind("\x1b[");
+  if (start == std::string::npos) return;
+  start += from;
   std::string_view parameters(kept_);
   parameters = parameters.substr(start + 2, kept_.size() - start - 3);
   size_t row = escapeParameter(parameters, 0, 0);

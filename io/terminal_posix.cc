@@ -55,6 +55,9 @@ bool setEditorMode() {
   return true;
 }
 
+// True while the program's group has the terminal.
+bool inForeground() { return tcgetpgrp(STDIN_FILENO) == getpgrp(); }
+
 // Takes the terminal's mode as it is now, and sets the editor's.
 bool takeMode() {
   int result = 0;
@@ -91,21 +94,25 @@ void install(int signal, void (*handler)(int)) {
 
 void onStop(int signal) {
   int error = errno;
-  // Ctrl+Z stops a program that has the terminal, which goes back as it
-  // was; SIGTTIN and SIGTTOU one in the background, whose terminal is the
-  // shell's and left alone.
+  // A stop gives the terminal back as it was, whichever signal it is:
+  // Ctrl+Z, or SIGTTIN or SIGTTOU sent to a program that has the terminal.
+  // In the background, before the mode was ever set, there is nothing to
+  // give back.
   bool wasEditing = editing != 0;
-  if (signal == SIGTSTP) restoreMode();
+  restoreMode();
   static_cast<void>(std::signal(signal, SIG_DFL));
   sigset_t stop;
   sigemptyset(&stop);
   sigaddset(&stop, signal);
   sigprocmask(SIG_UNBLOCK, &stop, nullptr);
   static_cast<void>(std::raise(signal));
-  // Stopped until SIGCONT; here again, the shell may have changed the mode
-  // while it had the terminal.
+  // Stopped until SIGCONT. Gone on in the foreground, the mode the shell
+  // left is taken, the one to give back at the end, and the editor's set.
+  // Gone on in the background (`bg`), the terminal is the shell's, and the
+  // read waits for `fg` as at the start: the stops are blocked here, so a
+  // change of mode now would be made at once, under the shell.
   install(signal, onStop);
-  if (wasEditing) static_cast<void>(takeMode());
+  if (wasEditing && inForeground()) static_cast<void>(takeMode());
   stops = stops + 1;
   errno = error;
 }
@@ -245,6 +252,9 @@ Source::Result Terminal::editLine() {
       typed_.erase(0, typedAt_);
       typed_.append(keys, static_cast<size_t>(got));
       typedAt_ = 0;
+      // The width as it is now, with every batch of keys: a change that
+      // came between two reads, whose signal the wait before did not see,
+      // is not missed.
       editor_.resize(screenColumns(), drawn);
     } else if (got == 0) {
       return {0, 0};
@@ -276,10 +286,11 @@ LineEditor::Event Terminal::feedTyped(std::string& drawn) {
 
 void Terminal::interrupted(std::string& drawn) {
   if (stops != stopsSeen_) {
-    stopsSeen_ = stops;
-    // Continued in the background and brought back, the mode may not have
-    // been taken yet.
+    // Gone on in the background, the mode is taken here, which stops the
+    // program until `fg` (SIGTTOU); the line is drawn once it has the
+    // terminal.
     if (editing == 0) static_cast<void>(takeMode());
+    stopsSeen_ = stops;
     resized = 0;
     editor_.redraw(screenColumns(), drawn);
   }

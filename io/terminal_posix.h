@@ -6,13 +6,14 @@
 // echo, for the rest of the run, and leaves it as it found it on every way
 // out: when the program ends, however; on SIGINT (Ctrl+C), SIGQUIT, SIGTERM
 // and SIGHUP, which then end it as they would have; and on SIGTSTP (Ctrl+Z),
-// which stops it, after which SIGCONT (`fg`) takes the terminal again and
-// draws the line anew. A stop the program did not ask for, SIGTTIN or
-// SIGTTOU in the background (`addrbook &`), ends the same way at `fg`. The
+// SIGTTIN and SIGTTOU, which stop it, after which SIGCONT (`fg`) takes the
+// terminal again and draws the line anew. Gone on in the background (`bg`),
+// or started there (`addrbook &`), it waits for `fg` to take the terminal. The
 // mode is changed with TCSADRAIN, so nothing typed ahead is lost, and the
-// terminal's own signal keys stay as they were. A change of the terminal's
-// width (SIGWINCH) draws the line anew at once. A signal that was ignored
-// when the program started stays ignored.
+// terminal's own signal keys stay as they were. On a change of the
+// terminal's width (SIGWINCH) the editor asks the terminal where its cursor
+// went, and draws the line anew on the answer, or after 250 ms without one.
+// A signal that was ignored when the program started stays ignored.
 #pragma once
 
 #include <cstddef>

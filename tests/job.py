@@ -7,11 +7,13 @@ continues it, as fg does; prints EXITED and the status a shell shows
 (128 and the signal's number for a program a signal ended) when it ends.
 After it ends, prints LEFT and what is left to read on the terminal: keys
 typed for whatever comes next.
-Usage: job.py PROGRAM [MARK] [ignore-hup] [no-fg] [as=KIB]
+Usage: job.py PROGRAM [MARK] [ignore-hup] [no-fg] [bg] [as=KIB]
 MARK, unused, tells the runs apart in ps; with ignore-hup, the program starts
 with SIGHUP ignored, as under nohup; with no-fg, a stop is no job control's
-business: it is not reported, nor is the program continued; with as=KIB, the
-program may take no more address space than that.
+business: it is not reported, nor is the program continued; with bg, the
+first stop is continued in the background, as bg does, after Enter, and
+BACKGROUND printed; with as=KIB, the program may take no more address space
+than that.
 """
 import os
 import resource
@@ -51,6 +53,7 @@ def main():
         pass
     foreground(pid)
     stops = 0 if "no-fg" in sys.argv[3:] else os.WUNTRACED
+    backgrounded = False
     while True:
         _, status = os.waitpid(pid, stops)
         foreground(os.getpgrp())
@@ -58,6 +61,11 @@ def main():
             break
         print("STOPPED", flush=True)
         sys.stdin.readline()
+        if "bg" in sys.argv[3:] and not backgrounded:
+            backgrounded = True
+            os.killpg(pid, signal.SIGCONT)
+            print("BACKGROUND", flush=True)
+            continue
         foreground(pid)
         os.killpg(pid, signal.SIGCONT)
     code = os.waitstatus_to_exitcode(status)

@@ -432,6 +432,34 @@ wayOut() {
       answer "$t_pause" 1 ""
       type_ 6
       ;;
+    TTOU)
+      # A stop the program did not ask for gives the terminal back too,
+      # and the mode given back at the end is the one found.
+      kill -TTOU "$pid"
+      waitFor "STOPPED"
+      [ "$(settings)" = "$found" ] || fail "stopped by SIGTTOU, the terminal's settings changed"
+      keys Enter
+      waitForCount "$t_choice" 2
+      type_ 6
+      ;;
+    C-z-bg)
+      # Continued in the background, the program draws nothing and leaves
+      # the terminal to the shell: it stops again as it would take it, and
+      # draws its line at fg.
+      keys -l 5; waitFor "${t_choice}5 *$"
+      keys C-z
+      waitFor "STOPPED"
+      keys Enter
+      waitFor "BACKGROUND"
+      waitForCount "STOPPED" 2
+      [ "$(settings)" = "$found" ] || fail "in the background, the program took the terminal"
+      [ "$(screen | grep -c "${t_choice}5")" -eq 1 ] || fail "in the background, the program drew its line"
+      keys Enter
+      waitForCount "${t_choice}5" 2
+      keys Enter
+      answer "$t_pause" 1 ""
+      type_ 6
+      ;;
   esac
   waitFor "^EXITED $status"
   [ "$(settings)" = "$found" ] || fail "after $end, the terminal's settings changed"
@@ -445,6 +473,8 @@ waysOut() {
   wayOut TERM 143
   wayOut HUP 129
   wayOut C-z 0
+  wayOut TTOU 0
+  wayOut C-z-bg 0 bg
   wayOut TERM-in-a-line 143
   wayOut TERM-keys-waiting 143 no-fg
   wayOut HUP-ignored 0 ignore-hup

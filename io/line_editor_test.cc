@@ -186,6 +186,32 @@ TEST(LineEditor, Keys) {
       {"an escape cut by a control byte", utf8, "a\x1b[1\x02z", "za"},
       {"an overlong escape is dropped", utf8,
        "a\x1b[" + std::string(40, '1') + "Cb", "ab"},
+      {"an overlong escape within the line is no key", utf8,
+       "ab" + kLeft + "\x1b[" + std::string(40, '1') + "Cx", "axb"},
+      {"xterm's alt+left and alt+right by words", utf8,
+       "ab cd\x1b[1;3Dx\x1b[1;3Dy\x1b[1;3Cz", "ab yxcdz"},
+      {"rxvt's ctrl+left and ctrl+right by words", utf8, "ab cd\x1bOdx\x1bOcy",
+       "ab xcdy"},
+      {"a second alt+y steps on, the cursor after the text", utf8,
+       "a\x17"
+       "b\x17"
+       "c\x17\x19" +
+           kAlt + "y" + kAlt + "yx",
+       "ax"},
+      {"alt+y goes round from the oldest to the last", utf8,
+       "a\x17"
+       "b\x17"
+       "c\x17\x19" +
+           kAlt + "y" + kAlt + "y" + kAlt + "y",
+       "c"},
+      {"ctrl+t on one character is no edit", gbk, "a\x14\x1f", ""},
+      {"a lone mark at the line's start is dropped", utf8,
+       "\xcc\x81"
+       "a",
+       "a"},
+      {"two marks stay with their character", utf8,
+       "a" + kCombinedE + "\xcc\x81" + kLeft + "x",
+       "ax" + kCombinedE + "\xcc\x81"},
       {"broken UTF-8 goes nowhere", utf8,
        "a\x80\xe5"
        "b\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80\xc2\x85\xff"
@@ -393,6 +419,14 @@ TEST(LineEditor, SearchFindsEarlierLines) {
        "\x12"
        "apx\x7f",
        "apricot"},
+      {"backspace searches again from where the search began",
+       "\x12"
+       "ap\x12r\x7f",
+       "apricot"},
+      {"a forward search stays out of the line being typed",
+       "xapple\x13"
+       "app\x02z",
+       "xapplze"},
       {"ctrl+g gives the line back",
        "draft\x12"
        "an\x07",
@@ -418,6 +452,37 @@ TEST(LineEditor, SearchFindsEarlierLines) {
   }
 }
 
+TEST(LineEditor, AnotherLineStartsTheUndoListAnew) {
+  Typing typing(Charset::kUtf8, 30);
+  typing.line("first");
+  // Brought back by Up, or found by a search: nothing of the line typed
+  // before comes back.
+  EXPECT_EQ("first\n", typing.line("x" + kUp + "\x1f\x1f"));
+  EXPECT_EQ("first\n", typing.line("y\x12"
+                                   "fi" +
+                                   kEndKey + "\x1f"));
+}
+
+TEST(LineEditor, SearchMatchesOnlyAtCharactersStarts) {
+  // In GBK, 张三's trail byte and 三's lead byte spell 排; in UTF-8, é's
+  // mark is no character of its own.
+  Typing gbk(Charset::kGbk, 30);
+  gbk.line(kZhangGbk + kSanGbk);
+  EXPECT_EQ("\n", gbk.line("\x12\xc5\xc8"));
+  Typing utf8(Charset::kUtf8, 30);
+  utf8.line(kCombinedE);
+  EXPECT_EQ("\n", utf8.line("\x12\xcc\x81"));
+}
+
+TEST(LineEditor, CtrlLDrawsThePromptAndTheLineOnTheTopRow) {
+  Typing typing(Charset::kUtf8, 10, "name: ");
+  typing.type("abcdefghij");
+  typing.type("\x0c");
+  EXPECT_EQ(1u, typing.screen.cursorRow());
+  typing.type(kHome);
+  EXPECT_EQ(0u, typing.screen.cursorRow());
+}
+
 TEST(LineEditor, CtrlRAtOnceSearchesForTheLastSearchedText) {
   Typing typing(Charset::kUtf8, 30);
   for (const char* earlier : {"banana", "apple"}) typing.line(earlier);
@@ -441,7 +506,8 @@ TEST(LineEditor, SearchShowsWhatItLooksFor) {
 }
 
 TEST(LineEditor, TabCompletesFromTheWordsHandedOn) {
-  const ConsoleWordList names({kZhang + kSan, kZhang + kSan + kLi, kLi + kWang, "ab"});
+  const ConsoleWordList names(
+      {kZhang + kSan, kZhang + kSan + kLi, kLi + kWang, "ab"});
   struct Case {
     const char* name;
     std::string keys;
@@ -480,6 +546,28 @@ TEST(LineEditor, SecondTabListsTheWordsUnderTheLine) {
   EXPECT_EQ("wang", typing.editor.line());
   EXPECT_EQ(LineEditor::Event::kLine, typing.type("x\r"));
   EXPECT_EQ("wangx\n", typing.editor.line());
+}
+
+TEST(LineEditor, TabCountsInWholeCharacters) {
+  // 李明 and 李敏 share 李 and the first byte of their second characters.
+  const std::string ming = "\xe6\x98\x8e";
+  const std::string min = "\xe6\x95\x8f";
+  const std::string si = "\xe5\x9b\x9b";
+  const ConsoleWordList names(
+      {kZhang + kSan, kZhang + si, kLi + ming, kLi + min});
+  Typing common(Charset::kUtf8, 40);
+  common.begin(&names);
+  EXPECT_EQ(kLi + "a\n", common.line(kLi + "\ta"));
+  // The first Tab with several rings and lists nothing; the second lists
+  // them, two spaces between, in rows that fit 20 columns.
+  Typing listing(Charset::kUtf8, 20);
+  listing.begin(&names);
+  listing.type("\t");
+  EXPECT_EQ(1u, listing.screen.bells);
+  listing.above =
+      "> " + kZhang + kSan + "  " + kZhang + si + "  " + kLi + ming + kLi + min;
+  listing.type("\t");
+  EXPECT_EQ(3u, listing.screen.cursorRow());
 }
 
 TEST(LineEditor, TabWithoutWordsIsDropped) {

@@ -131,6 +131,9 @@ class TestingScreen {
   // Bytes that were neither a character that shows nor a known control.
   size_t strayBytes = 0;
   // Set when the cursor was sent above the prompt's first row.
+  // The row the cursor is on, the screen's first being 0.
+  [[nodiscard]] size_t cursorRow() const { return row_; }
+
   bool aboveTop = false;
   size_t bells = 0;
 

@@ -294,6 +294,21 @@ def main():
     if console == "GBK" and not shutil.which("luit"):
         print("skipped: no luit (Debian's x11-utils)")
         return 77
+    if console == "GBK":
+        # Without its encodings luit crashes on GBK: said at once, not after
+        # every sequence has waited for a screen that never comes.
+        # It needs a terminal: script(1) gives it one.
+        try:
+            tried = subprocess.run(
+                ["script", "-qec", "luit -encoding GBK printf ok", "/dev/null"],
+                stdin=subprocess.DEVNULL, capture_output=True, timeout=10)
+        except subprocess.TimeoutExpired:
+            print("FAIL: luit -encoding GBK hangs")
+            return 1
+        if tried.returncode > 128:
+            print("FAIL: luit crashed (signal %d): install xfonts-encodings"
+                  % (tried.returncode - 128))
+            return 1
     folder = tempfile.mkdtemp()
     socket = os.path.join(folder, "tmux")
     try:

@@ -25,9 +25,11 @@ constexpr std::string_view kRestoreCursor =
 constexpr std::string_view kWhereIsTheCursor = "\x1b[6n";
 // Brings the cursor, waiting at a row's end after a character that filled
 // it, to the start of the next row as the next character would: a space,
-// written there and erased. A line end would do it as well, but a terminal
-// that rewraps its rows would take the line as ended there.
-constexpr std::string_view kDownToTheNextRow = " \r\x1b[K";
+// written there, stepped back over and erased where it stands (ECH). A line
+// end would do it as well, and so would erasing the row (EL), but a
+// terminal that rewraps its rows (tmux, xterm.js) would take the line as
+// ended there: erasing from a row's start ends the row above.
+constexpr std::string_view kDownToTheNextRow = " \b\x1b[X";
 
 // The middle dot, ambiguous in width, in each encoding: what the editor
 // measures the terminal by.
@@ -504,7 +506,7 @@ void LineEditor::listCompletions(const std::vector<std::string>& words,
   // and the line again under them.
   Place end = advance(promptEnd(), line());
   moveTo(end, screen);
-  if (end.column != 0 || end.row == 0) screen += "\r\n";
+  endLine(end, screen);
   size_t column = 0;
   for (const std::string& word : words) {
     size_t width = columnsOf(word);
@@ -581,13 +583,17 @@ void LineEditor::stepPastFullRow(Place from, Place end, std::string& screen) {
 
 void LineEditor::drawLine(std::string& screen) {
   // The line is drawn whole after the prompt, which stays as it is, and
-  // whatever the line held before is cleared below it.
+  // whatever the line held before is cleared below it. After a prompt that
+  // fills its rows, the clearing would start at a row's start and end the
+  // prompt's row there: the prompt is drawn again with the line.
   Place from = promptEnd();
+  if (from.column == 0 && from.row > 0) {
+    drawPromptAndLine(screen);
+    return;
+  }
   moveTo(from, screen);
   screen += "\x1b[J";
-  screen += line();
-  stepPastFullRow(from, advance(from, line()), screen);
-  moveTo(placeOf(text_.cursor()), screen);
+  writeLine(from, screen);
 }
 
 void LineEditor::drawPromptAndLine(std::string& screen) {
@@ -596,7 +602,13 @@ void LineEditor::drawPromptAndLine(std::string& screen) {
   screen += promptShown_;
   Place at = promptEnd();
   stepPastFullRow({0, 0}, at, screen);
-  drawLine(screen);
+  writeLine(at, screen);
+}
+
+void LineEditor::writeLine(Place from, std::string& screen) {
+  screen += line();
+  stepPastFullRow(from, advance(from, line()), screen);
+  moveTo(placeOf(text_.cursor()), screen);
 }
 
 void LineEditor::drawAtNewWidth(std::string& screen) {
@@ -636,12 +648,21 @@ void LineEditor::resize(size_t columns, std::string& screen) {
   screen += kWhereIsTheCursor;
 }
 
+void LineEditor::endLine(Place end, std::string& screen) {
+  // A line, or a prompt, that filled its last row has the cursor on the
+  // next one already, which still continues it: erased from its start, it
+  // starts a line of its own.
+  if (end.column != 0 || end.row == 0) {
+    screen += "\r\n";
+  } else {
+    screen += "\x1b[K";
+  }
+}
+
 LineEditor::Event LineEditor::enter(std::string& screen) {
   Place end = advance(promptEnd(), line());
   if (text_.cursor() != line().size()) moveTo(end, screen);
-  // A line, or a prompt, that filled its last row has the cursor on the
-  // next one already.
-  if (end.column != 0 || end.row == 0) screen += "\r\n";
+  endLine(end, screen);
   if (!line().empty()) {
     if (history_.size() == kHistoryLines) history_.erase(history_.begin());
     history_.push_back(line());

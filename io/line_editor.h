@@ -177,6 +177,11 @@ class LineEditor {
   void drawLine(std::string& screen);
   void drawPromptAndLine(std::string& screen);
   void drawAtNewWidth(std::string& screen);
+  // Writes the line from `from`, where the screen's cursor stands, and puts
+  // the cursor on its character.
+  void writeLine(Place from, std::string& screen);
+  // Ends the screen's line after the line, the cursor at `end`, its end.
+  void endLine(Place end, std::string& screen);
   Event enter(std::string& screen);
 
   Charset charset_;

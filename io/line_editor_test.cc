@@ -593,6 +593,8 @@ TEST(LineEditor, AChangeOfWidthDrawsTheLineOnceAtTheNewWidth) {
   const std::string letters(25, 'a');
   const std::string twoRows = std::string(40, 'b') + kLeft + kLeft;
   const std::string wide = kZhang + kWang + std::string(30, 'c');
+  // Typed key by key, it fills the first row exactly on the way.
+  const std::string filled(36, 'f');
   struct Case {
     const char* name;
     Resize how;
@@ -601,7 +603,10 @@ TEST(LineEditor, AChangeOfWidthDrawsTheLineOnceAtTheNewWidth) {
     bool answers = true;
   };
   const Case cases[] = {
-      {"narrowed, rewrapped", Resize::kRewraps, {letters, twoRows, wide}, {20}},
+      {"narrowed, rewrapped",
+       Resize::kRewraps,
+       {letters, twoRows, wide, filled},
+       {20}},
       {"narrowed and widened, rewrapped",
        Resize::kRewraps,
        {letters, twoRows, wide},
@@ -610,7 +615,10 @@ TEST(LineEditor, AChangeOfWidthDrawsTheLineOnceAtTheNewWidth) {
        Resize::kRewraps,
        {letters, twoRows, wide},
        {30, 15}},
-      {"widened, rewrapped", Resize::kRewraps, {letters, twoRows, wide}, {60}},
+      {"widened, rewrapped",
+       Resize::kRewraps,
+       {letters, twoRows, wide, filled},
+       {60}},
       {"narrowed, rewrapped, no answer",
        Resize::kRewraps,
        {letters, twoRows, wide},

@@ -56,6 +56,9 @@ class TestingScreen {
       } else if (character == "\n") {
         ++row_;
         column_ = std::min(column_, columns_ - 1);
+      } else if (character == "\b") {
+        column_ = std::min(column_, columns_ - 1);
+        if (column_ > 0) --column_;
       } else if (character == "\a") {
         ++bells;
       } else if (isControl(charset_, character)) {
@@ -296,6 +299,14 @@ class TestingScreen {
           case 'K':
             clearRowFromCursor();
             return i;
+          case 'X': {  // erases characters where they stand, and no more
+            std::vector<std::string>& cells = rowAt(row_).cells;
+            for (size_t c = column_; c < std::min(columns_, column_ + count);
+                 ++c) {
+              cells[c].clear();
+            }
+            return i;
+          }
           case 'n':
             if (count == 6) {
               if (answering_) {
@@ -315,10 +326,12 @@ class TestingScreen {
     return i;
   }
 
+  // Erasing from a row's start ends the row above there, as tmux and
+  // xterm.js take it: the two are no longer one line to rewrap.
   void clearRowFromCursor() {
     Row& row = rowAt(row_);
     for (size_t c = column_; c < columns_; ++c) row.cells[c].clear();
-    row.wrapped = false;
+    if (column_ == 0 && row_ > 0) rowAt(row_ - 1).wrapped = false;
   }
 
   Charset charset_;

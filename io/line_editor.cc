@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -63,14 +64,18 @@ void LineEditor::begin(std::string_view prompt, size_t columns,
   Place at = promptEnd();
   cursorRow_ = at.row;
   stepPastFullRow({0, 0}, at, screen);
+  startRow_.reset();
+  if (silent_) return;
+  // Where the line starts on the screen: what tells, after a change of
+  // width, whether the terminal kept the line's rows where they were.
+  asked_.push_back(Question::kLineStart);
+  lineStartRow_ = at.row;
+  screen += kWhereIsTheCursor;
   if (!measured_) {
     // How wide the terminal shows a character of ambiguous width, as the
     // columns its cursor moves over one, written and taken back.
     measured_ = true;
-    asked_ = Asked::kAmbiguousWidth;
-    answersOwed_ = 2;
-    answers_.clear();
-    screen += kWhereIsTheCursor;
+    asked_.push_back(Question::kAfterSample);
     screen += kSaveCursor;
     screen += ambiguousSample(charset_);
     screen += kWhereIsTheCursor;
@@ -99,14 +104,16 @@ LineEditor::Event LineEditor::feed(std::string_view& typed,
 }
 
 int LineEditor::patience() const {
-  if (asked_ != Asked::kNothing) return kAnswerPatience;
+  if (!asked_.empty()) return kAnswerPatience;
   return decoder_.waitingAfterEscape() ? kEscapePatience : 0;
 }
 
 LineEditor::Event LineEditor::pause(std::string& screen) {
-  if (asked_ != Asked::kNothing) {
-    answersOwed_ = 0;
-    answers_.clear();
+  if (!asked_.empty()) {
+    // A terminal that has never answered is asked no more at a line's
+    // start; a change of width still asks it.
+    if (!everAnswered_) silent_ = true;
+    asked_.clear();
     answered(screen);
   } else if (Key key = decoder_.pause(); !key.isNone()) {
     Event event = handle(key, screen);
@@ -117,7 +124,7 @@ LineEditor::Event LineEditor::pause(std::string& screen) {
 }
 
 LineEditor::Event LineEditor::take(char byte, std::string& screen) {
-  if (asked_ != Asked::kNothing) {
+  if (!asked_.empty()) {
     keepWhileAsking(byte, screen);
     return Event::kNone;
   }
@@ -146,45 +153,62 @@ void LineEditor::keepWhileAsking(char byte, std::string& screen) {
     return;
   }
   kept_.erase(start);
-  answers_.push_back({row - 1, column - 1});
-  if (answersOwed_ > 0) --answersOwed_;
-  if (answersOwed_ == 0) answered(screen);
+  // The terminal answers in the order asked.
+  Place answer = {row - 1, column - 1};
+  everAnswered_ = true;
+  Question question = asked_.front();
+  asked_.erase(asked_.begin());
+  switch (question) {
+    case Question::kLineStart:
+      lineStart_ = answer;
+      break;
+    case Question::kAfterSample:
+      afterSample_ = answer;
+      break;
+    case Question::kAfterResize:
+      afterResize_ = answer;
+      break;
+  }
+  if (asked_.empty()) answered(screen);
 }
 
 void LineEditor::answered(std::string& screen) {
-  Asked asked = asked_;
-  asked_ = Asked::kNothing;
   // What was kept goes before whatever of an earlier replay is left.
   replay_.erase(0, replayed_);
   replay_.insert(0, kept_);
   replayed_ = 0;
   kept_.clear();
-  if (asked == Asked::kAmbiguousWidth) {
-    // Measured where a character two columns wide fits with room after it:
-    // one that ends a row leaves the cursor on it, as one column less would.
-    // Where it did not fit, it went to the next row's start, and the next
-    // line measures again.
-    if (answers_.size() == 2 && answers_[0].row == answers_[1].row &&
-        answers_[0].column + 2 < columns_) {
-      size_t width = answers_[1].column - answers_[0].column;
-      if (width == 2) {
-        // A prompt that holds such characters lies otherwise than thought:
-        // it is drawn anew.
-        Place thought = promptEnd();
-        ambiguous_ = 2;
-        Place is = promptEnd();
-        if (is.row != thought.row || is.column != thought.column) {
-          cursorRow_ = is.row;
-          drawPromptAndLine(screen);
-        }
-      }
-    } else if (answers_.size() == 2) {
-      measured_ = false;
-    }
-    answers_.clear();
+  std::optional<Place> lineStart = std::exchange(lineStart_, std::nullopt);
+  std::optional<Place> afterSample = std::exchange(afterSample_, std::nullopt);
+  if (lineStart && lineStart->row >= lineStartRow_) {
+    startRow_ = lineStart->row - lineStartRow_;
+  }
+  if (resizing_) {
+    // A change of width spoils a measurement under way: the next line
+    // measures again.
+    if (afterSample) measured_ = false;
+    drawAtNewWidth(screen);
     return;
   }
-  drawAtNewWidth(screen);
+  if (!lineStart || !afterSample) return;
+  // Measured where a character two columns wide fits with room after it:
+  // one that ends a row leaves the cursor on it, as one column less would.
+  // Where it did not fit, it went to the next row's start, and the next
+  // line measures again.
+  if (lineStart->row != afterSample->row || lineStart->column + 2 >= columns_) {
+    measured_ = false;
+    return;
+  }
+  if (afterSample->column - lineStart->column != 2) return;
+  // A prompt that holds such characters lies otherwise than thought: it is
+  // drawn anew.
+  Place thought = promptEnd();
+  ambiguous_ = 2;
+  Place is = promptEnd();
+  if (is.row != thought.row || is.column != thought.column) {
+    cursorRow_ = is.row;
+    drawPromptAndLine(screen);
+  }
 }
 
 LineEditor::Event LineEditor::handle(Key key, std::string& screen) {
@@ -290,6 +314,7 @@ LineEditor::Event LineEditor::run(Command command, Last last,
     case Command::kClearScreen:
       screen += "\x1b[H\x1b[2J";
       cursorRow_ = 0;
+      startRow_ = 0;
       drawPromptAndLine(screen);
       return Event::kNone;
     case Command::kPreviousHistory:
@@ -522,6 +547,7 @@ void LineEditor::listCompletions(const std::vector<std::string>& words,
   }
   screen += "\r\n";
   screen += promptShown_;
+  startRow_.reset();  // below the listing, which may have scrolled
   Place at = promptEnd();
   cursorRow_ = at.row;
   stepPastFullRow({0, 0}, at, screen);
@@ -612,39 +638,55 @@ void LineEditor::writeLine(Place from, std::string& screen) {
 }
 
 void LineEditor::drawAtNewWidth(std::string& screen) {
+  resizing_ = false;
+  std::optional<Place> answer = std::exchange(afterResize_, std::nullopt);
   // A terminal that cut its rows left the cursor on its row, in a column it
-  // reached if the rows still ran on; one that rewrapped them took the
-  // cursor with its character. Without an answer, or where the two agree,
-  // they were rewrapped, as most terminals do.
-  cursorRow_ = !answers_.empty() && answers_.back().column == cutColumn_ &&
-                       cutColumn_ != rewrapped_.column
-                   ? rowsIfCut_
-                   : rewrapped_.row;
-  answers_.clear();
+  // reached if the rows still ran on; so does xterm.js, which cuts the rows
+  // of the line the cursor is on, while it rewraps those above. One that
+  // rewrapped them took the cursor with its character. The first answer
+  // whose column tells the two apart settles it for the run: a terminal
+  // does not change how it takes a change of width. Where the columns
+  // agree, a line whose rows stayed where they were was cut, if the editor
+  // knows where they were; without an answer, or where nothing tells, the
+  // rows were rewrapped, as most terminals do.
+  bool cut = reflow_ == Reflow::kCuts;
+  if (answer && reflow_ == Reflow::kUnknown) {
+    bool cutsThere = answer->column == cutColumn_;
+    bool rewrapsThere = answer->column == rewrapped_.column;
+    if (cutsThere != rewrapsThere) {
+      reflow_ = cutsThere ? Reflow::kCuts : Reflow::kRewraps;
+      cut = cutsThere;
+    } else if (cutsThere) {
+      cut = startRow_ && answer->row == *startRow_ + rowsIfCut_;
+    }
+  }
+  cursorRow_ = cut ? rowsIfCut_ : rewrapped_.row;
+  startRow_.reset();
+  if (answer && answer->row >= cursorRow_) startRow_ = answer->row - cursorRow_;
   drawPromptAndLine(screen);
 }
 
 void LineEditor::redraw(size_t columns, std::string& screen) {
   columns_ = std::max<size_t>(columns, 1);
   cursorRow_ = 0;
+  startRow_.reset();
   drawPromptAndLine(screen);
 }
 
 void LineEditor::resize(size_t columns, std::string& screen) {
   columns = std::max<size_t>(columns, 1);
   if (columns == columns_) return;
-  if (asked_ != Asked::kWhereAfterResize) {
-    // Where the cursor stood at the old width.
+  if (!resizing_) {
+    // Where the cursor stood at the width before.
     Place now = placeOf(text_.cursor());
     cutColumn_ = now.column;
     rowsIfCut_ = now.row;
-    if (asked_ == Asked::kAmbiguousWidth) answers_.clear();
+    resizing_ = true;
   }
   cutColumn_ = std::min(cutColumn_, columns - 1);
   columns_ = columns;
   rewrapped_ = placeOf(text_.cursor());
-  asked_ = Asked::kWhereAfterResize;
-  ++answersOwed_;
+  asked_.push_back(Question::kAfterResize);
   screen += kWhereIsTheCursor;
 }
 

@@ -104,8 +104,6 @@ class LineEditor {
     size_t column;
   };
 
-  // What the editor is waiting for the terminal to say.
-  enum class Asked { kNothing, kAmbiguousWidth, kWhereAfterResize };
   // What the last key did, for the keys whose effect hangs on it: a kill
   // joins the one before, typing joins the undo step before, Alt+Y follows
   // Ctrl+Y, and a second Tab lists.
@@ -208,16 +206,30 @@ class LineEditor {
   Last last_ = Last::kOther;
   const ConsoleCompletions* completions_ = nullptr;
 
-  // Asking the terminal where its cursor is.
-  bool measured_ = false;
-  Asked asked_ = Asked::kNothing;
-  size_t answersOwed_ = 0;
-  std::vector<Place> answers_;  // 0-based, as the terminal gave them
-  std::string kept_;            // bytes typed while waiting for an answer
-  std::string replay_;          // bytes kept, to take once it came
-  size_t replayed_ = 0;         // how many of them were taken
-  // After a change of width: where the cursor would be now if the terminal
-  // rewrapped its rows, and its column if it cut them.
+  // Asking the terminal where its cursor is: what each answer awaited will
+  // tell, in the order asked, and the answers as they come (0-based, as the
+  // terminal gave them).
+  enum class Question { kLineStart, kAfterSample, kAfterResize };
+  std::vector<Question> asked_;
+  std::optional<Place> lineStart_;
+  std::optional<Place> afterSample_;
+  std::optional<Place> afterResize_;
+  size_t lineStartRow_ = 0;  // the prompt's end's row when asked
+  bool measured_ = false;    // the ambiguous width, measured or asked
+  bool everAnswered_ = false;
+  bool silent_ = false;  // never answered: not asked at a line's start
+  std::string kept_;     // bytes typed while waiting for an answer
+  std::string replay_;   // bytes kept, to take once it came
+  size_t replayed_ = 0;  // how many of them were taken
+  // The screen row of the prompt's first one, as the terminal last said.
+  std::optional<size_t> startRow_;
+  // How the terminal takes a change of width, once an answer told.
+  enum class Reflow { kUnknown, kRewraps, kCuts };
+  Reflow reflow_ = Reflow::kUnknown;
+  // After a change of width, until the answer: where the cursor would be now
+  // if the terminal rewrapped its rows, and its row and column if it cut
+  // them.
+  bool resizing_ = false;
   Place rewrapped_ = {0, 0};
   size_t cutColumn_ = 0;
   size_t rowsIfCut_ = 0;

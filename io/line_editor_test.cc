@@ -42,13 +42,18 @@ const std::string kCombinedE = "e\xcc\x81";  // e and a combining acute
 // stands before. The screen answers CSI 6n unless told not to; then every
 // wait for an answer ends with pause(), as when none comes.
 struct Typing {
+  // `shownBefore` is what the program wrote before the prompt's line, and
+  // `shownAbove` its characters.
   Typing(Charset encoding, size_t width, std::string before = "> ",
-         size_t ambiguous = 1, bool answers = true)
+         size_t ambiguous = 1, bool answers = true,
+         std::string_view shownBefore = "", std::string shownAbove = "")
       : charset(encoding),
         columns(width),
         prompt(std::move(before)),
+        above(std::move(shownAbove)),
         editor(encoding),
         screen(encoding, width, ambiguous, answers) {
+    screen.show(shownBefore);
     screen.show(prompt);
     begin();
   }
@@ -642,6 +647,79 @@ TEST(LineEditor, AChangeOfWidthDrawsTheLineOnceAtTheNewWidth) {
       typing.type("xy" + kLeft);
       typing.type(kHome + "z");
     }
+  }
+}
+
+TEST(LineEditor, AChangeOfWidthOnEveryKindOfTerminal) {
+  using Resize = TestingScreen::Resize;
+  const std::string y35(35, 'y');
+  struct Step {
+    size_t width;
+    std::string above;  // the characters above the prompt after it
+  };
+  struct Case {
+    const char* name;
+    Resize how;
+    size_t width;
+    std::string keys;
+    std::vector<Step> steps;
+  };
+  // The prompt is 6 columns wide. A tie: the cursor's column is the same
+  // whether the rows were cut or rewrapped, and its row is not.
+  const Case cases[] = {
+      {"cut, a tie narrowing",
+       Resize::kCuts,
+       40,
+       std::string(38, 'x'),
+       {{20, y35.substr(0, 20)}}},
+      {"cut, a tie widening",
+       Resize::kCuts,
+       20,
+       std::string(50, 'x'),
+       {{40, y35.substr(0, 20)}}},
+      {"cut, a tie after a first resize that told",
+       Resize::kCuts,
+       40,
+       std::string(50, 'x'),
+       {{30, y35.substr(0, 30)}, {20, y35.substr(0, 20)}}},
+      {"rewrapped, a tie narrowing",
+       Resize::kRewraps,
+       40,
+       std::string(38, 'x'),
+       {{20, y35}}},
+      {"rewrapped, a tie widening",
+       Resize::kRewraps,
+       20,
+       std::string(50, 'x'),
+       {{40, y35.substr(0, 20)}}},
+      {"xterm.js, its line cut",
+       Resize::kCutsTheCursorsLine,
+       40,
+       std::string(50, 'a'),
+       {{30, y35}}},
+      {"xterm.js, widened",
+       Resize::kCutsTheCursorsLine,
+       30,
+       std::string(50, 'a'),
+       {{40, y35.substr(0, 30)}}},
+      {"xterm.js, a tie once a resize told",
+       Resize::kCutsTheCursorsLine,
+       40,
+       std::string(50, 'a'),
+       {{30, y35}, {40, y35}, {20, y35}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Above the prompt, 35 letters on a row of their own where they fit.
+    std::string before = y35.substr(0, std::min<size_t>(35, c.width));
+    Typing typing(Charset::kUtf8, c.width, "name: ", 1, true, before + "\r\n",
+                  before);
+    typing.type(c.keys);
+    for (const Step& step : c.steps) {
+      typing.above = step.above;
+      typing.resize(step.width, c.how);
+    }
+    typing.type("xy" + kLeft);
   }
 }
 

@@ -33,7 +33,10 @@ inline size_t shownCharacters(Charset charset, std::string_view text) {
 
 class TestingScreen {
  public:
-  enum class Resize { kRewraps, kCuts };
+  // How a terminal takes a change of width: it rewraps every line (tmux),
+  // cuts every row (xterm, pyte), or rewraps every line but the cursor's,
+  // whose rows it cuts (xterm.js).
+  enum class Resize { kRewraps, kCuts, kCutsTheCursorsLine };
 
   TestingScreen(Charset charset, size_t columns, size_t ambiguousColumns = 1,
                 bool answers = true)
@@ -85,7 +88,7 @@ class TestingScreen {
       columns_ = columns;
       return;
     }
-    rewrap(columns);
+    rewrap(columns, how == Resize::kCutsTheCursorsLine);
   }
 
   // Every character on the screen, row after row: the cells a wrap left
@@ -189,20 +192,25 @@ class TestingScreen {
   }
 
   // Lays every run of wrapped rows out anew at `columns`, the cursor with
-  // the character it stood on, or after the last one of its run.
-  void rewrap(size_t columns) {
+  // the character it stood on, or after the last one of its run; with
+  // `cutCursorsLine`, all but the cursor's run, whose rows are cut.
+  void rewrap(size_t columns, bool cutCursorsLine) {
     struct Line {
       std::vector<std::string> characters;
       bool hasCursor = false;
       size_t cursorAt = 0;  // the character the cursor stood on
+      std::vector<Row> rows;
     };
     std::vector<Line> lines;
     bool continues = false;
+    size_t cursorRowInLine = 0;
     for (size_t r = 0; r < std::max(rows_.size(), row_ + 1); ++r) {
       if (!continues) lines.emplace_back();
       Line& line = lines.back();
       const Row empty;
       const Row& row = r < rows_.size() ? rows_[r] : empty;
+      if (r == row_) cursorRowInLine = line.rows.size();
+      line.rows.push_back(row);
       for (size_t c = 0; c < row.cells.size(); ++c) {
         if (r == row_ && c == column_) {
           line.hasCursor = true;
@@ -216,10 +224,21 @@ class TestingScreen {
       }
       continues = row.wrapped;
     }
+    size_t column = std::min(column_, columns - 1);
     columns_ = columns;
     rows_.clear();
     size_t r = 0;
     for (const Line& line : lines) {
+      if (cutCursorsLine && line.hasCursor) {
+        for (size_t i = 0; i < line.rows.size(); ++i) {
+          rowAt(r + i) = line.rows[i];
+          rows_[r + i].cells.resize(columns_);
+        }
+        row_ = r + cursorRowInLine;
+        column_ = column;
+        r += line.rows.size();
+        continue;
+      }
       size_t c = 0;
       rowAt(r);
       for (size_t i = 0; i <= line.characters.size(); ++i) {

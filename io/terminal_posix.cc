@@ -28,6 +28,11 @@ constexpr int kEnding[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
 constexpr int kStopping[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 constexpr size_t kSignals = std::size(kEnding) + std::size(kStopping) + 1;
 struct sigaction actionsBefore[kSignals];
+// SIGWINCH is blocked but while the editor waits for a key (ppoll), so that
+// a change of width that comes while it draws is heard at the wait, never
+// lost between a look at `resized` and the wait.
+sigset_t maskBefore;
+sigset_t maskWhileWaiting;
 
 void restoreMode() {
   if (editing == 0) return;
@@ -161,6 +166,7 @@ void Terminal::restoreModeAndSignals() {
   for (int signal : kEnding) sigaction(signal, &actionsBefore[i++], nullptr);
   for (int signal : kStopping) sigaction(signal, &actionsBefore[i++], nullptr);
   sigaction(SIGWINCH, &actionsBefore[i], nullptr);
+  sigprocmask(SIG_SETMASK, &maskBefore, nullptr);
 }
 
 int Terminal::Output::write(const char* data, size_t size) {
@@ -190,6 +196,12 @@ bool Terminal::takeTerminal() {
     for (int signal : kStopping)
       takeSignal(signal, onStop, &actionsBefore[i++]);
     takeSignal(SIGWINCH, onResize, &actionsBefore[i]);
+    sigset_t resize;
+    sigemptyset(&resize);
+    sigaddset(&resize, SIGWINCH);
+    sigprocmask(SIG_BLOCK, &resize, &maskBefore);
+    maskWhileWaiting = maskBefore;
+    sigdelset(&maskWhileWaiting, SIGWINCH);
     if (setEditorMode()) {
       mode_ = Mode::kEditing;
     } else {
@@ -234,9 +246,17 @@ Source::Result Terminal::editLine() {
     if (event != LineEditor::Event::kNone) return handOn(event, drawn);
     // Everything typed so far is on the screen before waiting for more.
     if (int error = writeDrawn(drawn); error != 0) return {0, error};
+    // A stop, or a change of width, heard while drawing: its signal has
+    // come and gone, and would not cut the wait short.
+    if (stops != stopsSeen_ || resized != 0) {
+      interrupted(drawn);
+      continue;
+    }
     pollfd wanted = {STDIN_FILENO, POLLIN, 0};
     int patience = editor_.patience();
-    int ready = poll(&wanted, 1, patience > 0 ? patience : -1);
+    timespec wait = {patience / 1000, (patience % 1000) * 1000000L};
+    int ready =
+        ppoll(&wanted, 1, patience > 0 ? &wait : nullptr, &maskWhileWaiting);
     if (ready == 0) {
       quiet = true;
       continue;

@@ -64,18 +64,13 @@ void LineEditor::begin(std::string_view prompt, size_t columns,
   Place at = promptEnd();
   cursorRow_ = at.row;
   stepPastFullRow({0, 0}, at, screen);
-  startRow_.reset();
-  if (silent_) return;
-  // Where the line starts on the screen: what tells, after a change of
-  // width, whether the terminal kept the line's rows where they were.
-  asked_.push_back(Question::kLineStart);
-  lineStartRow_ = at.row;
-  screen += kWhereIsTheCursor;
   if (!measured_) {
     // How wide the terminal shows a character of ambiguous width, as the
     // columns its cursor moves over one, written and taken back.
     measured_ = true;
+    asked_.push_back(Question::kBeforeSample);
     asked_.push_back(Question::kAfterSample);
+    screen += kWhereIsTheCursor;
     screen += kSaveCursor;
     screen += ambiguousSample(charset_);
     screen += kWhereIsTheCursor;
@@ -110,9 +105,6 @@ int LineEditor::patience() const {
 
 LineEditor::Event LineEditor::pause(std::string& screen) {
   if (!asked_.empty()) {
-    // A terminal that has never answered is asked no more at a line's
-    // start; a change of width still asks it.
-    if (!everAnswered_) silent_ = true;
     asked_.clear();
     answered(screen);
   } else if (Key key = decoder_.pause(); !key.isNone()) {
@@ -155,12 +147,11 @@ void LineEditor::keepWhileAsking(char byte, std::string& screen) {
   kept_.erase(start);
   // The terminal answers in the order asked.
   Place answer = {row - 1, column - 1};
-  everAnswered_ = true;
   Question question = asked_.front();
   asked_.erase(asked_.begin());
   switch (question) {
-    case Question::kLineStart:
-      lineStart_ = answer;
+    case Question::kBeforeSample:
+      beforeSample_ = answer;
       break;
     case Question::kAfterSample:
       afterSample_ = answer;
@@ -178,11 +169,8 @@ void LineEditor::answered(std::string& screen) {
   replay_.insert(0, kept_);
   replayed_ = 0;
   kept_.clear();
-  std::optional<Place> lineStart = std::exchange(lineStart_, std::nullopt);
+  std::optional<Place> before = std::exchange(beforeSample_, std::nullopt);
   std::optional<Place> afterSample = std::exchange(afterSample_, std::nullopt);
-  if (lineStart && lineStart->row >= lineStartRow_) {
-    startRow_ = lineStart->row - lineStartRow_;
-  }
   if (resizing_) {
     // A change of width spoils a measurement under way: the next line
     // measures again.
@@ -190,16 +178,16 @@ void LineEditor::answered(std::string& screen) {
     drawAtNewWidth(screen);
     return;
   }
-  if (!lineStart || !afterSample) return;
+  if (!before || !afterSample) return;
   // Measured where a character two columns wide fits with room after it:
   // one that ends a row leaves the cursor on it, as one column less would.
   // Where it did not fit, it went to the next row's start, and the next
   // line measures again.
-  if (lineStart->row != afterSample->row || lineStart->column + 2 >= columns_) {
+  if (before->row != afterSample->row || before->column + 2 >= columns_) {
     measured_ = false;
     return;
   }
-  if (afterSample->column - lineStart->column != 2) return;
+  if (afterSample->column - before->column != 2) return;
   // A prompt that holds such characters lies otherwise than thought: it is
   // drawn anew.
   Place thought = promptEnd();
@@ -314,7 +302,6 @@ LineEditor::Event LineEditor::run(Command command, Last last,
     case Command::kClearScreen:
       screen += "\x1b[H\x1b[2J";
       cursorRow_ = 0;
-      startRow_ = 0;
       drawPromptAndLine(screen);
       return Event::kNone;
     case Command::kPreviousHistory:
@@ -547,7 +534,6 @@ void LineEditor::listCompletions(const std::vector<std::string>& words,
   }
   screen += "\r\n";
   screen += promptShown_;
-  startRow_.reset();  // below the listing, which may have scrolled
   Place at = promptEnd();
   cursorRow_ = at.row;
   stepPastFullRow({0, 0}, at, screen);
@@ -642,34 +628,38 @@ void LineEditor::drawAtNewWidth(std::string& screen) {
   std::optional<Place> answer = std::exchange(afterResize_, std::nullopt);
   // A terminal that cut its rows left the cursor on its row, in a column it
   // reached if the rows still ran on; so does xterm.js, which cuts the rows
-  // of the line the cursor is on, while it rewraps those above. One that
-  // rewrapped them took the cursor with its character. The first answer
-  // whose column tells the two apart settles it for the run: a terminal
-  // does not change how it takes a change of width. Where the columns
-  // agree, a line whose rows stayed where they were was cut, if the editor
-  // knows where they were; without an answer, or where nothing tells, the
-  // rows were rewrapped, as most terminals do.
+  // of the line the cursor is on while it rewraps those above. One that
+  // rewrapped them took the cursor with its character: where the line ends
+  // a row, tmux leaves it at that row's end, as if it had just written the
+  // last character. The first answer whose column tells the two kinds apart
+  // settles it for the run: a terminal does not change how it takes a
+  // change of width. Where the columns agree, the row cannot tell either:
+  // tmux keeps the cursor on its screen row, rows going into its history
+  // as the lines above grow and coming back as they shrink, just where a
+  // terminal that cuts leaves it. Then, and without an answer, the rows
+  // were rewrapped, as most terminals do.
   bool cut = reflow_ == Reflow::kCuts;
-  if (answer && reflow_ == Reflow::kUnknown) {
+  // Without an answer, a line whose end fills a row is taken as tmux leaves
+  // it: were the cursor at the next row's start, the line is drawn a row too
+  // low, leaving a row of it behind, not a row too high over one above.
+  bool atRowEnd = rewrappedEndsARow_ && !answer;
+  if (answer) {
+    // At the row's end: in its last column, or, as tmux says it, past it.
+    atRowEnd = rewrappedEndsARow_ && answer->column + 1 >= columns_;
+    bool rewrapsThere = answer->column == rewrapped_.column || atRowEnd;
     bool cutsThere = answer->column == cutColumn_;
-    bool rewrapsThere = answer->column == rewrapped_.column;
-    if (cutsThere != rewrapsThere) {
+    if (reflow_ == Reflow::kUnknown && cutsThere != rewrapsThere) {
       reflow_ = cutsThere ? Reflow::kCuts : Reflow::kRewraps;
       cut = cutsThere;
-    } else if (cutsThere) {
-      cut = startRow_ && answer->row == *startRow_ + rowsIfCut_;
     }
   }
-  cursorRow_ = cut ? rowsIfCut_ : rewrapped_.row;
-  startRow_.reset();
-  if (answer && answer->row >= cursorRow_) startRow_ = answer->row - cursorRow_;
+  cursorRow_ = cut ? rowsIfCut_ : rewrapped_.row - (atRowEnd ? 1 : 0);
   drawPromptAndLine(screen);
 }
 
 void LineEditor::redraw(size_t columns, std::string& screen) {
   columns_ = std::max<size_t>(columns, 1);
   cursorRow_ = 0;
-  startRow_.reset();
   drawPromptAndLine(screen);
 }
 
@@ -686,6 +676,8 @@ void LineEditor::resize(size_t columns, std::string& screen) {
   cutColumn_ = std::min(cutColumn_, columns - 1);
   columns_ = columns;
   rewrapped_ = placeOf(text_.cursor());
+  rewrappedEndsARow_ = text_.cursor() == line().size() &&
+                       rewrapped_.column == 0 && rewrapped_.row > 0;
   asked_.push_back(Question::kAfterResize);
   screen += kWhereIsTheCursor;
 }

@@ -209,20 +209,15 @@ class LineEditor {
   // Asking the terminal where its cursor is: what each answer awaited will
   // tell, in the order asked, and the answers as they come (0-based, as the
   // terminal gave them).
-  enum class Question { kLineStart, kAfterSample, kAfterResize };
+  enum class Question { kBeforeSample, kAfterSample, kAfterResize };
   std::vector<Question> asked_;
-  std::optional<Place> lineStart_;
+  std::optional<Place> beforeSample_;
   std::optional<Place> afterSample_;
   std::optional<Place> afterResize_;
-  size_t lineStartRow_ = 0;  // the prompt's end's row when asked
-  bool measured_ = false;    // the ambiguous width, measured or asked
-  bool everAnswered_ = false;
-  bool silent_ = false;  // never answered: not asked at a line's start
-  std::string kept_;     // bytes typed while waiting for an answer
-  std::string replay_;   // bytes kept, to take once it came
-  size_t replayed_ = 0;  // how many of them were taken
-  // The screen row of the prompt's first one, as the terminal last said.
-  std::optional<size_t> startRow_;
+  bool measured_ = false;  // the ambiguous width, measured or asked
+  std::string kept_;       // bytes typed while waiting for an answer
+  std::string replay_;     // bytes kept, to take once it came
+  size_t replayed_ = 0;    // how many of them were taken
   // How the terminal takes a change of width, once an answer told.
   enum class Reflow { kUnknown, kRewraps, kCuts };
   Reflow reflow_ = Reflow::kUnknown;
@@ -231,6 +226,7 @@ class LineEditor {
   // them.
   bool resizing_ = false;
   Place rewrapped_ = {0, 0};
+  bool rewrappedEndsARow_ = false;  // the line, rewrapped, ends a row
   size_t cutColumn_ = 0;
   size_t rowsIfCut_ = 0;
 };

@@ -665,23 +665,20 @@ TEST(LineEditor, AChangeOfWidthOnEveryKindOfTerminal) {
     std::vector<Step> steps;
   };
   // The prompt is 6 columns wide. A tie: the cursor's column is the same
-  // whether the rows were cut or rewrapped, and its row is not.
+  // whether the rows were cut or rewrapped, and its row is not; nothing then
+  // tells a terminal that cuts from tmux, which keeps the cursor's row, but
+  // an earlier change of width that did.
   const Case cases[] = {
-      {"cut, a tie narrowing",
-       Resize::kCuts,
-       40,
-       std::string(38, 'x'),
-       {{20, y35.substr(0, 20)}}},
-      {"cut, a tie widening",
-       Resize::kCuts,
-       20,
-       std::string(50, 'x'),
-       {{40, y35.substr(0, 20)}}},
-      {"cut, a tie after a first resize that told",
+      {"cut, a tie narrowing once a resize told",
        Resize::kCuts,
        40,
        std::string(50, 'x'),
        {{30, y35.substr(0, 30)}, {20, y35.substr(0, 20)}}},
+      {"cut, a tie widening once a resize told",
+       Resize::kCuts,
+       20,
+       std::string(50, 'x'),
+       {{18, y35.substr(0, 18)}, {27, y35.substr(0, 18)}}},
       {"rewrapped, a tie narrowing",
        Resize::kRewraps,
        40,
@@ -707,6 +704,18 @@ TEST(LineEditor, AChangeOfWidthOnEveryKindOfTerminal) {
        40,
        std::string(50, 'a'),
        {{30, y35}, {40, y35}, {20, y35}}},
+      // tmux leaves the cursor at the end of a row that the line's end
+      // fills once rewrapped.
+      {"rewrapped, the line's end fills a row",
+       Resize::kRewraps,
+       40,
+       std::string(24, 'e'),
+       {{15, y35}}},
+      {"rewrapped, the line's end fills a row, then a tie",
+       Resize::kRewraps,
+       40,
+       std::string(24, 'e'),
+       {{15, y35}, {10, y35}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -245,9 +245,10 @@ class TestingScreen {
         bool last = i == line.characters.size();
         bool cursorHere = line.hasCursor && line.cursorAt == i;
         size_t width = last ? 0 : widthOf(line.characters[i]);
-        // A character that does not fit goes to the next row, and so does
-        // the cursor after a last one that filled its row.
-        if (c + width > columns_ || (last && cursorHere && c == columns_)) {
+        // A character that does not fit goes to the next row; the cursor
+        // after a last one that filled its row waits at that row's end, as
+        // tmux leaves it.
+        if (c + width > columns_ && !last) {
           rowAt(r).wrapped = true;
           ++r;
           c = 0;
@@ -331,7 +332,7 @@ class TestingScreen {
               if (answering_) {
                 answers_ +=
                     "\x1b[" + std::to_string(row_ + 1) + ";" +
-                    std::to_string(std::min(column_, columns_ - 1) + 1) + "R";
+                    std::to_string(column_ + 1) + "R";
               }
               return i;
             }

@@ -8,7 +8,13 @@ luit. Each sequence starts the program anew at a random width from 20 to 80
 columns, at the choice's prompt or at the name's. Through luit, a character
 beyond ASCII is never typed after Alt and a key, since luit then now and
 again drops it.
+Among the keys come changes of width of every sort: the window resized
+(12 to 120 columns), a pane split off beside the program's, and killed
+again; after each, the lines above the prompt's must be as they were, and
+the prompt and the line shown once at the new width (--no-resizes leaves
+them out).
 Usage: editor_differential.py PROGRAM GBK|UTF-8 [COUNT] [SEED] [JOBS]
+       [--no-resizes]
 Exits 77 (skipped) without tmux, or without luit for GBK.
 """
 import os
@@ -198,6 +204,34 @@ class Terminal:
         self.tmux("send-keys", "-t", self.session, *(["-l"] if literal else []),
                   *keys)
 
+    def width(self):
+        return int(self.tmux("display", "-p", "-t", self.session,
+                             "#{pane_width}"))
+
+    def resize(self, how, columns):
+        """Changes the program's width: the window's, or a pane split off
+        beside it (-l columns), or that pane killed again."""
+        if how == "window":
+            self.tmux("resize-window", "-t", self.session, "-x", str(columns))
+        elif how == "split":
+            self.tmux("split-window", "-d", "-h", "-l", str(columns), "-t",
+                      self.session, "sleep 600")
+        else:
+            self.tmux("kill-pane", "-a", "-t", self.session)
+        self.columns = self.width()
+
+    def lines(self):
+        """The lines shown and scrolled off, each wrapped row joined to the
+        one before: what tmux rewraps at a change of width."""
+        lines = self.tmux("capture-pane", "-t", self.session, "-p", "-J", "-S",
+                          "-").split("\n")
+        # Where a wide character did not fit a row's last column, tmux joins
+        # the rows with a space in that column: spaces are left out.
+        lines = [line.replace(" ", "") for line in lines]
+        while lines and lines[-1] == "":
+            lines.pop()
+        return lines
+
     def rows(self):
         return self.tmux("capture-pane", "-t", self.session, "-p").split("\n")
 
@@ -237,13 +271,14 @@ def eventually(check, seconds=3.0):
         time.sleep(0.02)
 
 
-def sequence(n, program, console, seed, socket):
+def sequence(n, program, console, seed, socket, resizes):
     """One run: the failures it found, as lines."""
     rng = random.Random(seed * 100003 + n)
     columns = rng.randint(20, 80)
     wrap = "luit -encoding GBK " if console == "GBK" else ""
     term = Terminal(socket, "s%d" % n, "env LANG=C.UTF-8 %s%s" % (wrap, program),
                     columns)
+    columns = term.columns
     try:
         at_name = rng.random() < 0.5
         prompt = SHARED["choice"]
@@ -256,8 +291,33 @@ def sequence(n, program, console, seed, socket):
                 return ["%d: no name prompt" % n]
         model = Model()
         typed = []
+        # The lines above the prompt's, which no key nor change of width may
+        # touch.
+        above = term.lines()[:-1]
+        split = False
         for _ in range(rng.randint(10, 40)):
-            if rng.random() < 0.6:
+            if resizes and rng.random() < 0.15:
+                how = rng.choice(["window", "window"] +
+                                 (["unsplit"] if split else ["split"]))
+                if how == "split" and term.columns < 24:
+                    how = "window"
+                # The program's pane stays 12 columns wide or more beside
+                # a pane split off.
+                other = (int(term.tmux("display", "-p", "-t", term.session,
+                                       "#{window_width}")) - term.columns - 1
+                         if split else -1)
+                columns = {"window": lambda: rng.randint(other + 13,
+                                                         max(other + 13, 120)),
+                           "split": lambda: rng.randint(4, term.columns - 13),
+                           "unsplit": lambda: 0}[how]()
+                # What the program drew last reaches the screen first: a
+                # change of width that overtakes it is a race that no line
+                # editor wins, as the drawing was for the width before.
+                time.sleep(0.3)
+                term.resize(how, columns)
+                split = how == "split" or (split and how == "window")
+                typed.append("%s:%d" % (how, term.columns))
+            elif rng.random() < 0.6:
                 ch = rng.choice(TEXT)
                 # After Alt and a key, luit now and then drops a character
                 # beyond ASCII typed later: it reads the character from the
@@ -273,11 +333,19 @@ def sequence(n, program, console, seed, socket):
                 term.keys(key)
                 typed.append(key)
                 model.type(KEYS[key])
-            want = layout(prompt, model.line, model.cursor, columns)
-            if not eventually(lambda: shown(term, prompt) == want, 2):
+            want = layout(prompt, model.line, model.cursor, term.columns)
+            whole = above + ["".join([prompt] + model.line).replace(" ", "")]
+            if not eventually(lambda: shown(term, prompt) == want and
+                              term.lines() == whole, 2):
+                if term.lines() != whole:
+                    return ["%d (width %d, %s): after %s, the lines above the "
+                            "prompt's or its own are not as they were: %r, "
+                            "want %r" % (n, columns, console, " ".join(typed),
+                                         term.lines()[-3:], whole[-3:])]
                 return ["%d (width %d, %s): after %s, the screen shows %r, "
-                        "the model %r" % (n, columns, console, " ".join(typed),
-                                          shown(term, prompt), want)]
+                        "the model %r" % (n, term.columns, console,
+                                          " ".join(typed), shown(term, prompt),
+                                          want)]
         return []
     finally:
         term.close()
@@ -288,6 +356,7 @@ def main():
     count = int(sys.argv[3]) if len(sys.argv) > 3 else 20
     seed = int(sys.argv[4]) if len(sys.argv) > 4 else 1
     jobs = int(sys.argv[5]) if len(sys.argv) > 5 else 4
+    resizes = "--no-resizes" not in sys.argv[6:]
     if not shutil.which("tmux"):
         print("skipped: no tmux")
         return 77
@@ -315,7 +384,7 @@ def main():
         with ThreadPoolExecutor(jobs) as pool:
             found = list(pool.map(
                 lambda n: sequence(n, os.path.abspath(program), console, seed,
-                                   socket), range(count)))
+                                   socket, resizes), range(count)))
     finally:
         subprocess.run(["tmux", "-S", socket, "kill-server"], capture_output=True)
         shutil.rmtree(folder, ignore_errors=True)

@@ -109,7 +109,9 @@ inline constexpr std::string_view kTerminalKeys[] = {"Ctrl+C", "Ctrl+Z"};
 
 // What `key` does; kNone for a key with no row.
 constexpr Command commandOf(Key key) {
+  // std::find_if is constexpr from C++20 on only.
   for (const Binding& binding : kBindings) {
+    // cppcheck-suppress useStlAlgorithm
     if (binding.key == key) return binding.command;
   }
   return Command::kNone;

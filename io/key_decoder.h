@@ -34,25 +34,25 @@ class Key {
   // Nothing yet, or nothing that is a key: dropped.
   constexpr Key() = default;
   // A character that shows; its bytes are the decoder's character().
-  static constexpr Key character() { return Key(Kind::kCharacter, 0); }
+  static constexpr Key character() { return {Kind::kCharacter, 0}; }
   // A control byte as typed: Ctrl+letter is the letter's low five bits, so
   // byte('\t') is Tab and byte(ctrl('H')) Ctrl+H; 0x7f is Backspace.
   static constexpr Key byte(char c) {
-    return Key(Kind::kByte, static_cast<uint8_t>(c));
+    return {Kind::kByte, static_cast<uint8_t>(c)};
   }
   static constexpr Key ctrl(char letter) {
     return byte(static_cast<char>(letter & 0x1f));
   }
   // Esc and then `c`, as a terminal sends Alt+c.
   static constexpr Key alt(char c) {
-    return Key(Kind::kAlt, static_cast<uint8_t>(c));
+    return {Kind::kAlt, static_cast<uint8_t>(c)};
   }
   // Ctrl+X and then the control key `c`.
   static constexpr Key ctrlX(char c) {
-    return Key(Kind::kCtrlX, static_cast<uint8_t>(c));
+    return {Kind::kCtrlX, static_cast<uint8_t>(c)};
   }
   static constexpr Key named(Named key, Modifier held = Modifier::kNone) {
-    return Key(Kind::kNamed, static_cast<uint8_t>(key), held);
+    return {Kind::kNamed, static_cast<uint8_t>(key), held};
   }
 
   [[nodiscard]] constexpr bool isNone() const { return kind_ == Kind::kNone; }
@@ -108,7 +108,7 @@ class KeyDecoder {
   enum class State { kText, kEscape, kCsi, kSs3, kCtrlX };
 
   Key textKey(char byte);
-  Key sequenceKey(char final) const;
+  [[nodiscard]] Key sequenceKey(char final) const;
 
   Charset charset_;
   State state_ = State::kText;

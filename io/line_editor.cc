@@ -208,16 +208,16 @@ LineEditor::Event LineEditor::handle(Key key, std::string& screen) {
 }
 
 size_t LineEditor::movedTo(Command command) const {
-  size_t cursor = text_.cursor();
+  size_t at = text_.cursor();
   switch (command) {
     case Command::kBackwardChar:
-      return text_.before(cursor);
+      return text_.before(at);
     case Command::kForwardChar:
-      return cursor < line().size() ? text_.after(cursor) : cursor;
+      return at < line().size() ? text_.after(at) : at;
     case Command::kBackwardWord:
-      return text_.wordStartBefore(cursor);
+      return text_.wordStartBefore(at);
     case Command::kForwardWord:
-      return text_.wordEndAfter(cursor);
+      return text_.wordEndAfter(at);
     case Command::kBeginningOfLine:
       return 0;
     case Command::kEndOfLine:
@@ -228,18 +228,18 @@ size_t LineEditor::movedTo(Command command) const {
 }
 
 std::optional<LineEditor::Span> LineEditor::killedBy(Command command) const {
-  size_t cursor = text_.cursor();
+  size_t at = text_.cursor();
   switch (command) {
     case Command::kUnixLineDiscard:
-      return Span{0, cursor};
+      return Span{0, at};
     case Command::kKillLine:
-      return Span{cursor, line().size()};
+      return Span{at, line().size()};
     case Command::kBackwardKillWord:
-      return Span{text_.wordStartBefore(cursor), cursor};
+      return Span{text_.wordStartBefore(at), at};
     case Command::kKillWord:
-      return Span{cursor, text_.wordEndAfter(cursor)};
+      return Span{at, text_.wordEndAfter(at)};
     case Command::kUnixWordRubout:  // back to a space, as the terminal's own
-      return Span{text_.spaceWordStartBefore(cursor), cursor};
+      return Span{text_.spaceWordStartBefore(at), at};
     default:
       return std::nullopt;
   }
@@ -271,7 +271,7 @@ LineEditor::Event LineEditor::run(Command command, Last last,
     drawLine(screen);
     return Event::kNone;
   }
-  size_t cursor = text_.cursor();
+  size_t at = text_.cursor();
   switch (command) {
     case Command::kAcceptLine:
       return enter(screen);
@@ -279,10 +279,10 @@ LineEditor::Event LineEditor::run(Command command, Last last,
       if (line().empty()) return Event::kEndOfInput;
       [[fallthrough]];
     case Command::kDeleteChar:
-      if (!text_.erase(cursor, text_.after(cursor))) return Event::kNone;
+      if (!text_.erase(at, text_.after(at))) return Event::kNone;
       break;
     case Command::kBackwardDeleteChar:
-      if (!text_.erase(text_.before(cursor), cursor)) return Event::kNone;
+      if (!text_.erase(text_.before(at), at)) return Event::kNone;
       break;
     case Command::kYank:
       if (!text_.yank()) return Event::kNone;
@@ -449,8 +449,8 @@ void LineEditor::recall(size_t entry, std::optional<size_t> cursor) {
 
 void LineEditor::insert(std::string_view text, bool newStep,
                         std::string& screen) {
-  size_t cursor = text_.cursor();
-  bool atEnd = cursor == line().size();
+  size_t at = text_.cursor();
+  bool atEnd = at == line().size();
   Place from = advance(promptEnd(), line());
   if (!text_.insert(text, newStep)) return;
   Place to = advance(from, text);
@@ -569,12 +569,12 @@ size_t LineEditor::columnsOf(std::string_view text) const {
 }
 
 LineEditor::Place LineEditor::placeOf(size_t at) const {
-  std::string_view line = this->line();
-  Place place = advance(promptEnd(), line.substr(0, at));
-  if (at < line.size() && place.column > 0) {
+  std::string_view shown = this->line();
+  Place place = advance(promptEnd(), shown.substr(0, at));
+  if (at < shown.size() && place.column > 0) {
     // A wide character that does not fit the rest of the row stands at the
     // next one's start, and so does the cursor on it.
-    size_t width = columnsOf(line.substr(at, text_.after(at) - at));
+    size_t width = columnsOf(shown.substr(at, text_.after(at) - at));
     if (place.column + width > columns_) place = {place.row + 1, 0};
   }
   return place;

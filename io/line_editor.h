@@ -179,7 +179,7 @@ class LineEditor {
   // the cursor on its character.
   void writeLine(Place from, std::string& screen);
   // Ends the screen's line after the line, the cursor at `end`, its end.
-  void endLine(Place end, std::string& screen);
+  static void endLine(Place end, std::string& screen);
   Event enter(std::string& screen);
 
   Charset charset_;

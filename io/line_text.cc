@@ -65,17 +65,17 @@ bool LineText::erase(size_t from, size_t to) {
 
 bool LineText::kill(size_t from, size_t to, bool join) {
   if (from >= to) return false;
-  std::string text = text_.substr(from, to - from);
+  std::string removed = text_.substr(from, to - from);
   if (join && !ring_.empty()) {
     // In the order of the line: forward of the cursor after, back before.
     if (from == cursor_) {
-      ring_.back() += text;
+      ring_.back() += removed;
     } else {
-      ring_.back().insert(0, text);
+      ring_.back().insert(0, removed);
     }
   } else {
     if (ring_.size() == kRingTexts) ring_.erase(ring_.begin());
-    ring_.push_back(std::move(text));
+    ring_.push_back(std::move(removed));
   }
   return erase(from, to);
 }
@@ -90,12 +90,12 @@ bool LineText::yank() {
 bool LineText::yankPop() {
   if (ring_.size() < 2) return false;
   yankIndex_ = yankIndex_ == 0 ? ring_.size() - 1 : yankIndex_ - 1;
-  const std::string& text = ring_[yankIndex_];
-  if (text_.size() - (cursor_ - yankFrom_) + text.size() > kLongest) {
+  const std::string& earlier = ring_[yankIndex_];
+  if (text_.size() - (cursor_ - yankFrom_) + earlier.size() > kLongest) {
     return false;
   }
-  text_.replace(yankFrom_, cursor_ - yankFrom_, text);
-  cursor_ = yankFrom_ + text.size();
+  text_.replace(yankFrom_, cursor_ - yankFrom_, earlier);
+  cursor_ = yankFrom_ + earlier.size();
   return true;
 }
 

@@ -266,24 +266,29 @@ Source::Result Terminal::editLine() {
       interrupted(drawn);
       continue;
     }
-    char keys[256];
-    ssize_t got = ::read(STDIN_FILENO, keys, sizeof keys);
-    if (got > 0) {
-      typed_.erase(0, typedAt_);
-      typed_.append(keys, static_cast<size_t>(got));
-      typedAt_ = 0;
-      // The width as it is now, with every batch of keys: a change that
-      // came between two reads, whose signal the wait before did not see,
-      // is not missed.
-      editor_.resize(screenColumns(), drawn);
-    } else if (got == 0) {
-      return {0, 0};
-    } else if (errno == EINTR) {
-      interrupted(drawn);
-    } else if (errno != EAGAIN && errno != EWOULDBLOCK) {
-      return {0, errno};
-    }
+    if (std::optional<Result> ended = readKeys(drawn)) return *ended;
   }
+}
+
+std::optional<Source::Result> Terminal::readKeys(std::string& drawn) {
+  char keys[256];
+  ssize_t got = ::read(STDIN_FILENO, keys, sizeof keys);
+  if (got > 0) {
+    typed_.erase(0, typedAt_);
+    typed_.append(keys, static_cast<size_t>(got));
+    typedAt_ = 0;
+    // The width as it is now, with every batch of keys: a change that came
+    // between two reads, whose signal the wait before did not see, is not
+    // missed.
+    editor_.resize(screenColumns(), drawn);
+  } else if (got == 0) {
+    return Result{0, 0};
+  } else if (errno == EINTR) {
+    interrupted(drawn);
+  } else if (errno != EAGAIN && errno != EWOULDBLOCK) {
+    return Result{0, errno};
+  }
+  return std::nullopt;
 }
 
 std::vector<std::string> Terminal::ShownWords::words() const {

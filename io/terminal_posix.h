@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "io/charset.h"
@@ -90,6 +91,9 @@ class Terminal final : public Source {
    private:
     const GbkCompletions& words_;
   };
+  // Reads the keys typed, after a wait said there are some; gives the end
+  // of input or an error, which ends the line.
+  std::optional<Result> readKeys(std::string& drawn);
   // Hands the editor the keys read and not yet taken.
   LineEditor::Event feedTyped(std::string& drawn);
   // Hands on the line the editor ended, or the end of input.

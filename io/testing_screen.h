@@ -330,9 +330,8 @@ class TestingScreen {
           case 'n':
             if (count == 6) {
               if (answering_) {
-                answers_ +=
-                    "\x1b[" + std::to_string(row_ + 1) + ";" +
-                    std::to_string(column_ + 1) + "R";
+                answers_ += "\x1b[" + std::to_string(row_ + 1) + ";" +
+                            std::to_string(column_ + 1) + "R";
               }
               return i;
             }

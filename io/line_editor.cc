@@ -75,7 +75,10 @@ void LineEditor::begin(std::string_view prompt, size_t columns,
     screen += ambiguousSample(charset_);
     screen += kWhereIsTheCursor;
     screen += kRestoreCursor;
-    screen += "\x1b[J";
+    // Erased from a row's start, the row above would end there for a
+    // terminal that rewraps: there the sample, which fits, is erased where
+    // it stands.
+    screen += at.column == 0 ? "\x1b[2X" : "\x1b[J";
   }
 }
 

@@ -732,6 +732,20 @@ TEST(LineEditor, AChangeOfWidthOnEveryKindOfTerminal) {
   }
 }
 
+TEST(LineEditor, APromptThatFillsItsRowGoesOnWithTheLine) {
+  // Measured at the first line, right after the prompt, the line still
+  // continues the prompt's row for a terminal that rewraps.
+  Typing typing(Charset::kUtf8, 8, "abcdefgh");
+  typing.type("xy");
+  EXPECT_TRUE(typing.screen.goesOn(0));
+  typing.resize(12, TestingScreen::Resize::kRewraps);
+  typing.type("z");
+  // Typed up to a row's end, the line goes on there too.
+  typing.type("0123456789abcd");
+  EXPECT_TRUE(typing.screen.goesOn(0));
+  EXPECT_TRUE(typing.screen.goesOn(1));
+}
+
 TEST(LineEditor, AmbiguousWidthIsMeasuredOnce) {
   Typing wide(Charset::kGbk, 20, "> ", 2);
   EXPECT_EQ(2u, wide.editor.ambiguousColumns());

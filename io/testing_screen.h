@@ -137,6 +137,10 @@ class TestingScreen {
   // Bytes that were neither a character that shows nor a known control.
   size_t strayBytes = 0;
   // Set when the cursor was sent above the prompt's first row.
+  // True when row `r` goes on at the next row's start: one line to rewrap.
+  [[nodiscard]] bool goesOn(size_t r) const {
+    return r < rows_.size() && rows_[r].wrapped;
+  }
   // The row the cursor is on, the screen's first being 0.
   [[nodiscard]] size_t cursorRow() const { return row_; }
 

@@ -7,8 +7,11 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
+
+#include "io/charset.h"
 
 // Words in GBK.
 class GbkCompletions {
@@ -46,3 +49,13 @@ class ConsoleWordList final : public ConsoleCompletions {
  private:
   std::vector<std::string> words_;
 };
+
+// What Tab makes of `typed`, the word before the cursor, in `charset`: the
+// words that start with it, each once, in the order given, and the longest
+// start they all share, in whole characters.
+struct Matches {
+  std::vector<std::string> words;
+  std::string common;
+};
+Matches matchesOf(Charset charset, std::vector<std::string> words,
+                  std::string_view typed);

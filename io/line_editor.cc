@@ -477,32 +477,14 @@ void LineEditor::complete(bool again, std::string& screen) {
     start = text_.before(start);
   }
   std::string_view typed(line().data() + start, text_.cursor() - start);
-  std::vector<std::string> words;
-  for (std::string& word : completions_->words()) {
-    if (word.compare(0, typed.size(), typed) == 0 &&
-        std::find(words.begin(), words.end(), word) == words.end()) {
-      words.push_back(std::move(word));
-    }
-  }
+  Matches matches = matchesOf(charset_, completions_->words(), typed);
+  const std::vector<std::string>& words = matches.words;
   if (words.empty()) {
     screen += '\a';
     return;
   }
-  // The longest start they all share, in whole characters.
-  const std::string& first = words[0];
-  size_t common = 0;
-  while (common < first.size()) {
-    size_t end = shownCharacterEnd(charset_, first, common);
-    bool shared = std::all_of(words.begin(), words.end(), [&](const auto& w) {
-      return w.compare(0, end, first, 0, end) == 0;
-    });
-    if (!shared) break;
-    common = end;
-  }
-  if (common > typed.size()) {
-    if (!text_.replace(start, std::string_view(first).substr(0, common))) {
-      return;
-    }
+  if (matches.common.size() > typed.size()) {
+    if (!text_.replace(start, matches.common)) return;
     drawLine(screen);
     if (words.size() > 1) screen += '\a';
     return;

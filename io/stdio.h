@@ -24,6 +24,14 @@ class StandardInput final : public Source {
 #ifdef _WIN32
   // A Windows console's input comes as UTF-8; redirected, as GBK bytes.
   [[nodiscard]] Charset typedCharset() const override;
+  // At a console, Tab completes the next line read from `words`; elsewhere
+  // it is typed as it is.
+  void completeNextLineFrom(const GbkCompletions* words) override {
+    words_ = words;
+  }
+
+ private:
+  const GbkCompletions* words_ = nullptr;
 #endif
 };
 

@@ -12,8 +12,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "io/charset.h"
+#include "io/completions.h"
 #include "io/stdio.h"
 #include "io/widechar_windows.h"
 
@@ -42,17 +46,173 @@ bool inputIsConsole() {
   return console;
 }
 
+// What was written to the console since the last line feed: the prompt,
+// drawn again under Tab's listing.
+std::wstring& promptShown() {
+  static std::wstring prompt;
+  return prompt;
+}
+
+constexpr DWORD kReadSize = 4096;
+
+// The console's cursor, as a count of cells from the buffer's start.
+std::optional<COORD> cursorOf(HANDLE out) {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!GetConsoleScreenBufferInfo(out, &info)) return std::nullopt;
+  return info.dwCursorPosition;
+}
+
+short consoleWidth(HANDLE out) {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  return GetConsoleScreenBufferInfo(out, &info) ? info.dwSize.X : 80;
+}
+
+void writeWide(HANDLE out, std::wstring_view text) {
+  DWORD written = 0;
+  WriteConsoleW(out, text.data(), static_cast<DWORD>(text.size()), &written,
+                nullptr);
+}
+
+// Tab's listing: the names in rows that fit the console's width, two spaces
+// between, then the prompt again.
+void listNames(HANDLE out, const std::vector<std::wstring>& names) {
+  const size_t width = static_cast<size_t>(consoleWidth(out));
+  std::wstring listing = L"\r\n";
+  size_t column = 0;
+  for (const std::wstring& name : names) {
+    size_t cells = 0;
+    if (std::optional<std::string> gbk = gbkOf(name)) {
+      for (size_t at = 0; at < gbk->size();) {
+        std::string_view character =
+            nextCharacter(Charset::kGbk, std::string_view(*gbk).substr(at));
+        cells += characterColumns(Charset::kGbk, character);
+        at += character.size();
+      }
+    }
+    if (column > 0 && column + 2 + cells > width) {
+      listing += L"\r\n";
+      column = 0;
+    } else if (column > 0) {
+      listing += L"  ";
+      column += 2;
+    }
+    listing += name;
+    column += cells;
+  }
+  listing += L"\r\n";
+  listing += promptShown();
+  writeWide(out, listing);
+}
+
+// True when `cursor` stands right after `typed`, written from `start` on a
+// console `width` cells wide: `typed` counted in characters, as Wine's
+// console counts them, or in cells, two for a wide character, as Windows'
+// does with a font for Chinese.
+bool endsTyped(COORD cursor, COORD start, std::wstring_view typed, long width) {
+  long at = cursor.Y * width + cursor.X;
+  long from = start.Y * width + start.X;
+  long cells = 0;
+  if (std::optional<std::string> gbk = gbkOf(typed)) {
+    for (size_t i = 0; i < gbk->size();) {
+      std::string_view character =
+          nextCharacter(Charset::kGbk, std::string_view(*gbk).substr(i));
+      cells += static_cast<long>(characterColumns(Charset::kGbk, character));
+      i += character.size();
+    }
+  }
+  return at == from + static_cast<long>(typed.size()) || at == from + cells;
+}
+
+// Reads a line from the console, Tab waking the read up (the console's
+// wake-up mask): each Tab completes the name before the cursor from
+// `words`, the console then editing the completed line as if typed (its
+// initial characters). The line is written again where the read began, as
+// the console's own cursor says, over whatever the console echoed; where the
+// console says nothing of its cursor, Tab is typed as it is.
+std::optional<std::wstring> readCompleting(const GbkCompletions& words) {
+  HANDLE in = handleOf(0);
+  HANDLE out = handleOf(1);
+  std::optional<COORD> start = cursorOf(out);
+  std::wstring line;
+  std::wstring lastCompleted;
+  bool afterTab = false;
+  std::vector<wchar_t> buffer(kReadSize);
+  for (;;) {
+    line.copy(buffer.data(), line.size());
+    CONSOLE_READCONSOLE_CONTROL control = {
+        sizeof control, static_cast<ULONG>(line.size()), 1UL << L'\t', 0};
+    DWORD got = 0;
+    if (!ReadConsoleW(in, buffer.data(), kReadSize, &got, &control)) {
+      return std::nullopt;
+    }
+    std::wstring_view read(buffer.data(), got);
+    size_t tab = read.find(L'\t');
+    if (tab == std::wstring_view::npos || !start) return std::wstring(read);
+    // The console gives the line with the Tab where the cursor stood: the
+    // name before it is completed, and what stood after it is kept after
+    // the completion, where the cursor then goes, at the line's end.
+    std::wstring before(read.substr(0, tab));
+    std::wstring after(read.substr(tab + 1));
+    bool again = afterTab && before + after == lastCompleted;
+    TabResult result = completeAtTab(before, words.words(), again);
+    line = result.before + after;
+    if (line.size() >= kReadSize) line = before + after;
+    std::optional<COORD> echoed = cursorOf(out);
+    if (!result.listed.empty()) {
+      // Under the line as it stands, then the prompt and the line again.
+      listNames(out, result.listed);
+      start = cursorOf(out);
+      writeWide(out, line);
+      if (!start) return line;
+    } else if (echoed && after.empty() && line.size() >= before.size() &&
+               endsTyped(*echoed, *start, before, consoleWidth(out))) {
+      // The cursor stands right after what was typed, the Tab not echoed:
+      // the completion goes on from there, and what was typed stays as the
+      // console drew it.
+      writeWide(out, std::wstring_view(line).substr(before.size()));
+    } else {
+      // The line again from where the read began, and blanks over what was
+      // there after it: the line before, and the Tab if the console echoed
+      // it.
+      SetConsoleCursorPosition(out, *start);
+      writeWide(out, line);
+      std::optional<COORD> end = cursorOf(out);
+      if (end && echoed) {
+        const long width = consoleWidth(out);
+        long from = end->Y * width + end->X;
+        long to = std::max<long>(echoed->Y * width + echoed->X,
+                                 start->Y * width + start->X +
+                                     2 * static_cast<long>(read.size()) + 8);
+        if (to > from) {
+          DWORD filled = 0;
+          FillConsoleOutputCharacterW(out, L' ', static_cast<DWORD>(to - from),
+                                      *end, &filled);
+        }
+      }
+    }
+    lastCompleted = line;
+    afterTab = true;
+  }
+}
+
 // Reads a line, or what of it fits, from the console, and gives it as UTF-8.
-Source::Result readConsole(char* data, size_t size) {
+Source::Result readConsole(char* data, size_t size,
+                           const GbkCompletions* words) {
   static ConsoleInput lines;
   std::string& ready = lines.ready();
   while (ready.empty()) {
-    wchar_t wide[4096];
-    DWORD got = 0;
-    if (!ReadConsoleW(handleOf(0), wide, 4096, &got, nullptr)) {
-      return {0, EIO};
+    std::optional<std::wstring> got;
+    if (words != nullptr) {
+      got = readCompleting(*words);
+    } else {
+      std::vector<wchar_t> wide(kReadSize);
+      DWORD count = 0;
+      if (ReadConsoleW(handleOf(0), wide.data(), kReadSize, &count, nullptr)) {
+        got.emplace(wide.data(), count);
+      }
     }
-    if (!lines.take(std::wstring_view(wide, got))) return {0, 0};
+    if (!got) return {0, EIO};
+    if (!lines.take(*got)) return {0, 0};
   }
   size_t n = std::min(size, ready.size());
   ready.copy(data, n);
@@ -64,6 +224,14 @@ Source::Result readConsole(char* data, size_t size) {
 int writeConsole(int fd, const char* data, size_t size) {
   static ConsoleOutput streams[3];  // for each stream
   std::wstring wide = streams[fd].convert(std::string_view(data, size));
+  if (fd == 1) {
+    std::wstring& prompt = promptShown();
+    size_t lineEnd = wide.rfind(L'\n');
+    if (lineEnd != std::wstring::npos) prompt.clear();
+    prompt += wide.substr(lineEnd == std::wstring::npos ? 0 : lineEnd + 1);
+    constexpr size_t kKept = 1024;
+    if (prompt.size() > kKept) prompt.erase(0, prompt.size() - kKept);
+  }
   for (size_t at = 0; at < wide.size();) {
     DWORD written = 0;
     DWORD count = static_cast<DWORD>(std::min<size_t>(wide.size() - at, 8192));
@@ -81,7 +249,12 @@ int writeConsole(int fd, const char* data, size_t size) {
 }  // namespace
 
 Source::Result StandardInput::read(char* data, size_t size) {
-  if (inputIsConsole()) return readConsole(data, size);
+  if (inputIsConsole()) {
+    // The names are for the next line only, as at a terminal.
+    Result got = readConsole(data, size, words_);
+    words_ = nullptr;
+    return got;
+  }
   for (;;) {
     int got = _read(0, data, clampedCount(size));
     if (got >= 0) return {static_cast<size_t>(got), 0};

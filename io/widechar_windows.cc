@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "io/charset.h"
+#include "io/completions.h"
 
 namespace {
 
@@ -88,6 +89,26 @@ std::string typedAsUtf8(std::wstring_view piece) {
     text += piece[at];
   }
   return utf8Of(text);
+}
+
+TabResult completeAtTab(std::wstring_view before,
+                        std::vector<std::string> names, bool again) {
+  TabResult result{std::wstring(before), {}};
+  size_t start = before.size();
+  while (start > 0 && !isWideSeparator(before[start - 1])) --start;
+  std::optional<std::string> typed = gbkOf(before.substr(start));
+  if (!typed) return result;
+  Matches matches = matchesOf(Charset::kGbk, std::move(names), *typed);
+  if (matches.words.empty()) return result;
+  if (matches.common.size() > typed->size()) {
+    result.before =
+        std::wstring(before.substr(0, start)) + wideOf(matches.common);
+  } else if (again && matches.words.size() > 1) {
+    for (const std::string& name : matches.words) {
+      result.listed.push_back(wideOf(name));
+    }
+  }
+  return result;
 }
 
 bool ConsoleInput::take(std::wstring_view got) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "io/words.h"
 
@@ -47,6 +48,19 @@ inline bool isWideSeparator(wchar_t c) {
 inline bool endsInput(std::wstring_view line) {
   return !line.empty() && line.front() == L'\x1a';
 }
+
+// What Tab does at a console's prompt that asks for a name, to `before`, the
+// line up to the cursor, given the stored `names` (GBK): its last word
+// completed to the only name that starts with it, or to the longest start of
+// several, in whole characters; with `again`, a Tab right after one that
+// could not complete, the names to list under the line. A word with no GBK
+// form, or that no name starts with, is left as it is.
+struct TabResult {
+  std::wstring before;
+  std::vector<std::wstring> listed;
+};
+TabResult completeAtTab(std::wstring_view before,
+                        std::vector<std::string> names, bool again);
 
 // A Windows console's input as the dialogue reads it: what each ReadConsoleW
 // gives goes in, UTF-8 bytes come out. Enter's CRLF becomes one line feed, a

@@ -134,4 +134,32 @@ TEST(ConsoleOutput, ALeadByteAtTheEndOfAWriteWaitsForItsTrail) {
   EXPECT_EQ(L"", output.convert(""));
 }
 
+TEST(CompleteAtTab, TheNameBeforeTheCursor) {
+  // 张三丰, 张三, 李四 and abc, as the book stores them.
+  const std::vector<std::string> names = {"\xd5\xc5\xc8\xfd\xb7\xe1",
+                                          "\xd5\xc5\xc8\xfd",
+                                          "\xc0\xee\xcb\xc4", "abc"};
+  struct Case {
+    const char* name;
+    std::wstring before;
+    bool again;
+    std::wstring want;
+    size_t listed;
+  };
+  const Case cases[] = {
+      {"the only one", L"\x674e", false, L"\x674e\x56db", 0},
+      {"several: their common start", L"\x5f20", false, L"\x5f20\x4e09", 0},
+      {"several, again: listed", L"\x5f20\x4e09", true, L"\x5f20\x4e09", 2},
+      {"several, once: not listed", L"\x5f20\x4e09", false, L"\x5f20\x4e09", 0},
+      {"none", L"x", true, L"x", 0},
+      {"the last word only", L"x a", false, L"x abc", 0},
+      {"no GBK form", L"\xd83d\xde00", true, L"\xd83d\xde00", 0},
+  };
+  for (const Case& c : cases) {
+    TabResult result = completeAtTab(c.before, names, c.again);
+    EXPECT_EQ(c.want, result.before) << c.name;
+    EXPECT_EQ(c.listed, result.listed.size()) << c.name;
+  }
+}
+
 }  // namespace

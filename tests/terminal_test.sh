@@ -12,8 +12,9 @@
 # On a UTF-8 or Wine console, a name typed with an emoji is refused. On a GBK
 # or UTF-8 console, the line editor's parts are `editing` and `waysOut`
 # below.
-# Usage: terminal_test.sh PROGRAM GBK|UTF-8|WINE [dialogue|editing|ways-out]:
-# the dialogue (the default), or the line editor's two parts. Exits 77
+# Usage: terminal_test.sh PROGRAM GBK|UTF-8|WINE [dialogue|editing|ways-out|tab]:
+# the dialogue (the default), the line editor's two parts, or Tab at the
+# prompts that ask for a name, on every console, Wine's too. Exits 77
 # (skipped) without
 # tmux, without luit for GBK or without Wine, and says which. A luit that
 # cannot start fails the test at once, saying why.
@@ -21,7 +22,7 @@ set -u
 program=$1
 console=$2
 part=${3:-dialogue}
-[ "$console" != WINE ] || [ "$part" = dialogue ] || { echo "skipped: no line editor on Wine's console"; exit 77; }
+[ "$console" != WINE ] || [ "$part" = dialogue ] || [ "$part" = tab ] || { echo "skipped: no line editor on Wine's console"; exit 77; }
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 # The main edition's texts, from the dialogue's facts: $t_choice and the like.
 eval "$(python3 "$(dirname "$0")/facts.py" --shell main)"
@@ -486,6 +487,68 @@ waysOut() {
   fi
 }
 
+# Tab at the prompts that ask for a name: with one stored name that starts
+# so, several, and none; then the completed line edited and handed on, at
+# find, delete and change.
+tabs() {
+  [ "$console" = WINE ] && waitForWineConsole
+  waitFor "$t_menu_1"
+  local n=0 name
+  for name in 张三丰 张三 李四 abc; do
+    n=$((n + 1))
+    answer "$t_choice" $n 1
+    answerFields $n 0 "$name"
+    answer "$t_pause" $n ""
+  done
+  # One: 李 is 李四, found.
+  answer "$t_choice" 5 2
+  shown "$t_find" 1
+  keys -l 李; keys Tab
+  waitFor "^$t_find李四 *\$"
+  keys Enter
+  waitFor "$(rowOf 李四)"
+  answer "$t_pause" 5 ""
+  # None: nothing changes.
+  answer "$t_choice" 6 2
+  shown "$t_find" 2
+  keys -l x; keys Tab; keys -l y
+  waitFor "^${t_find}xy *\$"
+  keys Enter
+  waitFor "$t_not_found"
+  answer "$t_pause" 6 ""
+  # Several: 张 becomes their common start, 张三, and the next Tab lists
+  # them under the line, the prompt and the line drawn again; 张三, the one
+  # that is all of their common start, is deleted.
+  answer "$t_choice" 7 3
+  shown "$t_delete" 1
+  keys -l 张; keys Tab
+  waitFor "^$t_delete张三 *\$"
+  keys Tab
+  waitFor "^张三丰  张三 *\$"
+  eventually showsCount "^$t_delete张三 *\$" 2 || fail "Tab's listing drew no prompt and line again"
+  keys Enter
+  waitFor "$t_contact张三$t_deleted"
+  answer "$t_pause" 7 ""
+  # Edited after the completion: abc, less its c, then c again; changed.
+  answer "$t_choice" 8 4
+  shown "$t_change" 1
+  keys -l a; keys Tab
+  waitFor "^${t_change}abc *\$"
+  keys BSpace
+  waitFor "^${t_change}ab *\$"
+  keys -l c; keys Enter
+  answerFields 5 1 上海
+  waitFor "$t_changed"
+  answer "$t_pause" 8 ""
+  answer "$t_choice" 9 5
+  waitFor "$(rowOf abc 上海)"
+  waitFor "$(rowOf 张三丰)"
+  ! showsCount "^$(rowOf 张三)" 1 || fail "张三 was not the one deleted"
+  answer "$t_pause" 9 ""
+  answer "$t_choice" 10 6
+  waitFor "$t_bye"
+}
+
 case $part in
   dialogue)
     session=console
@@ -508,6 +571,12 @@ case $part in
     ;;
   editing) editing ;;
   ways-out) waysOut ;;
-  *) echo "no part '$part': dialogue, editing or ways-out"; exit 2 ;;
+  tab)
+    session=tab
+    tmux_ new-session -d -s $session -x 100 -y 80 "${run[*]}; echo EXITED \$?; sleep 30"
+    tabs
+    waitFor "EXITED 0"
+    ;;
+  *) echo "no part '$part': dialogue, editing, ways-out or tab"; exit 2 ;;
 esac
 echo "terminal $part: passed"

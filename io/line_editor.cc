@@ -452,6 +452,8 @@ void LineEditor::recall(size_t entry, std::optional<size_t> cursor) {
 
 void LineEditor::insert(std::string_view text, bool newStep,
                         std::string& screen) {
+  // Past the longest line, typing is dropped: a long paste stays cheap.
+  if (line().size() + text.size() > kLongestLine) return;
   size_t at = text_.cursor();
   bool atEnd = at == line().size();
   Place from = advance(promptEnd(), line());

@@ -1,0 +1,63 @@
+"""How long a terminal program takes over a long paste that comes while it
+waits for the terminal's answer to where its cursor is, on a terminal that
+never answers: the line editor keeps the keys until its patience runs out,
+then takes them. Prints the seconds from the paste to the wrong choice's
+reply, for each size given; run it on two builds side by side to compare.
+Usage: python3 bench/paste.py PROGRAM [BYTES...]
+"""
+import fcntl
+import os
+import pty
+import select
+import struct
+import subprocess
+import sys
+import termios
+import time
+
+
+def paste(program, size):
+    master, slave = pty.openpty()
+    fcntl.ioctl(master, termios.TIOCSWINSZ, struct.pack("HHHH", 50, 80, 0, 0))
+    process = subprocess.Popen(
+        [program], stdin=slave, stdout=slave, stderr=slave,
+        start_new_session=True, env=dict(os.environ, LANG="C.UTF-8"),
+        preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
+    os.close(slave)
+
+    def until(text, seconds):
+        seen, end = b"", time.time() + seconds
+        while time.time() < end:
+            if select.select([master], [], [], 0.05)[0]:
+                seen += os.read(master, 65536)
+                if text in seen:
+                    return True
+        return False
+
+    until(b"\x1b[6n", 5)  # the first line's question, never answered
+    start = time.time()
+    rest = memoryview(b"a" * size + b"\r")
+    while rest:
+        readable, writable, _ = select.select([master], [master], [], 1)
+        if readable:
+            os.read(master, 65536)
+        if writable:
+            rest = rest[os.write(master, rest[:4096]):]
+    answered = until("输入错误".encode(), 600)
+    seconds = time.time() - start
+    process.kill()
+    process.wait()
+    os.close(master)
+    return seconds if answered else None
+
+
+def main():
+    program = sys.argv[1]
+    for size in [int(n) for n in sys.argv[2:]] or [262144, 1048576]:
+        seconds = paste(program, size)
+        print("%d bytes: %s" % (size, "no reply" if seconds is None
+                                 else "%.2f s" % seconds))
+
+
+if __name__ == "__main__":
+    main()

@@ -160,7 +160,7 @@ void LineEditor::keepWhileAsking(char byte, std::string& screen) {
       afterSample_ = answer;
       break;
     case Question::kAfterResize:
-      afterResize_ = answer;
+      if (widthChange_) widthChange_->answer = answer;
       break;
   }
   if (asked_.empty()) answered(screen);
@@ -174,7 +174,7 @@ void LineEditor::answered(std::string& screen) {
   kept_.clear();
   std::optional<Place> before = std::exchange(beforeSample_, std::nullopt);
   std::optional<Place> afterSample = std::exchange(afterSample_, std::nullopt);
-  if (resizing_) {
+  if (widthChange_) {
     // A change of width spoils a measurement under way: the next line
     // measures again.
     if (afterSample) measured_ = false;
@@ -611,8 +611,8 @@ void LineEditor::writeLine(Place from, std::string& screen) {
 }
 
 void LineEditor::drawAtNewWidth(std::string& screen) {
-  resizing_ = false;
-  std::optional<Place> answer = std::exchange(afterResize_, std::nullopt);
+  WidthChange change = *std::exchange(widthChange_, std::nullopt);
+  const std::optional<Place>& answer = change.answer;
   // A terminal that cut its rows left the cursor on its row, in a column it
   // reached if the rows still ran on; so does xterm.js, which cuts the rows
   // of the line the cursor is on while it rewraps those above. One that
@@ -629,18 +629,19 @@ void LineEditor::drawAtNewWidth(std::string& screen) {
   // Without an answer, a line whose end fills a row is taken as tmux leaves
   // it: were the cursor at the next row's start, the line is drawn a row too
   // low, leaving a row of it behind, not a row too high over one above.
-  bool atRowEnd = rewrappedEndsARow_ && !answer;
+  bool atRowEnd = change.endsARow && !answer;
   if (answer) {
     // At the row's end: in its last column, or, as tmux says it, past it.
-    atRowEnd = rewrappedEndsARow_ && answer->column + 1 >= columns_;
-    bool rewrapsThere = answer->column == rewrapped_.column || atRowEnd;
-    bool cutsThere = answer->column == cutColumn_;
+    atRowEnd = change.endsARow && answer->column + 1 >= columns_;
+    bool rewrapsThere = answer->column == change.rewrapped.column || atRowEnd;
+    bool cutsThere = answer->column == change.cutColumn;
     if (reflow_ == Reflow::kUnknown && cutsThere != rewrapsThere) {
       reflow_ = cutsThere ? Reflow::kCuts : Reflow::kRewraps;
       cut = cutsThere;
     }
   }
-  cursorRow_ = cut ? rowsIfCut_ : rewrapped_.row - (atRowEnd ? 1 : 0);
+  cursorRow_ =
+      cut ? change.rowIfCut : change.rewrapped.row - (atRowEnd ? 1 : 0);
   drawPromptAndLine(screen);
 }
 
@@ -653,18 +654,17 @@ void LineEditor::redraw(size_t columns, std::string& screen) {
 void LineEditor::resize(size_t columns, std::string& screen) {
   columns = std::max<size_t>(columns, 1);
   if (columns == columns_) return;
-  if (!resizing_) {
+  if (!widthChange_) {
     // Where the cursor stood at the width before.
     Place now = placeOf(text_.cursor());
-    cutColumn_ = now.column;
-    rowsIfCut_ = now.row;
-    resizing_ = true;
+    widthChange_ = WidthChange{{0, 0}, false, now.column, now.row, {}};
   }
-  cutColumn_ = std::min(cutColumn_, columns - 1);
+  WidthChange& change = *widthChange_;
+  change.cutColumn = std::min(change.cutColumn, columns - 1);
   columns_ = columns;
-  rewrapped_ = placeOf(text_.cursor());
-  rewrappedEndsARow_ = text_.cursor() == line().size() &&
-                       rewrapped_.column == 0 && rewrapped_.row > 0;
+  change.rewrapped = placeOf(text_.cursor());
+  change.endsARow = text_.cursor() == line().size() &&
+                    change.rewrapped.column == 0 && change.rewrapped.row > 0;
   asked_.push_back(Question::kAfterResize);
   screen += kWhereIsTheCursor;
 }

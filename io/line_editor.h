@@ -213,7 +213,6 @@ class LineEditor {
   std::vector<Question> asked_;
   std::optional<Place> beforeSample_;
   std::optional<Place> afterSample_;
-  std::optional<Place> afterResize_;
   bool measured_ = false;  // the ambiguous width, measured or asked
   std::string kept_;       // bytes typed while waiting for an answer
   std::string replay_;     // bytes kept, to take once it came
@@ -221,12 +220,15 @@ class LineEditor {
   // How the terminal takes a change of width, once an answer told.
   enum class Reflow { kUnknown, kRewraps, kCuts };
   Reflow reflow_ = Reflow::kUnknown;
-  // After a change of width, until the answer: where the cursor would be now
-  // if the terminal rewrapped its rows, and its row and column if it cut
-  // them.
-  bool resizing_ = false;
-  Place rewrapped_ = {0, 0};
-  bool rewrappedEndsARow_ = false;  // the line, rewrapped, ends a row
-  size_t cutColumn_ = 0;
-  size_t rowsIfCut_ = 0;
+  // After a change of width, until the answer: where the cursor would be
+  // now if the terminal rewrapped its rows, and whether the line's end then
+  // fills a row; its column and row if it cut them; and the answer.
+  struct WidthChange {
+    Place rewrapped;
+    bool endsARow;
+    size_t cutColumn;
+    size_t rowIfCut;
+    std::optional<Place> answer;
+  };
+  std::optional<WidthChange> widthChange_;
 };

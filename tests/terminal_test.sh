@@ -508,11 +508,13 @@ tabs() {
   keys Enter
   waitFor "$(rowOf 李四)"
   answer "$t_pause" 5 ""
-  # None: nothing changes.
+  # The names are for the name's line only: after an empty one, the next
+  # line completes nothing, as where no name starts so.
   answer "$t_choice" 6 2
   shown "$t_find" 2
-  keys -l x; keys Tab; keys -l y
-  waitFor "^${t_find}xy *\$"
+  keys Enter
+  keys -l 李; keys Tab; keys -l y
+  waitFor "^李y *\$"
   keys Enter
   waitFor "$t_not_found"
   answer "$t_pause" 6 ""
@@ -545,7 +547,13 @@ tabs() {
   waitFor "$(rowOf 张三丰)"
   ! showsCount "^$(rowOf 张三)" 1 || fail "张三 was not the one deleted"
   answer "$t_pause" 9 ""
-  answer "$t_choice" 10 6
+  # A name typed ahead on the choice's line is found with no line read for
+  # it; Tab at the pause then has no names to reach.
+  answer "$t_choice" 10 "2 abc"
+  waitFor "$(rowOf abc 上海)"
+  shown "$t_pause" 10
+  keys Tab; keys Enter
+  answer "$t_choice" 11 6
   waitFor "$t_bye"
 }
 

@@ -1,0 +1,71 @@
+"""The program on a terminal that never answers where its cursor is (CSI
+6n): the line editor waits for the answer a while, then goes on, and the
+keys typed meanwhile are taken. Choice 2, then `ab` and Enter at the name's
+prompt: the reply must come, and the keys must have reached the screen.
+Usage: silent_terminal_test.py PROGRAM GBK|UTF-8
+"""
+import fcntl
+import os
+import pty
+import select
+import struct
+import subprocess
+import sys
+import termios
+import time
+
+from facts import SHARED
+
+BOUND = 20  # seconds: a wait that never ends is what this catches
+
+
+def main():
+    program, console = sys.argv[1], sys.argv[2]
+    encoding = "gbk" if console == "GBK" else "utf-8"
+    master, slave = pty.openpty()
+    fcntl.ioctl(master, termios.TIOCSWINSZ, struct.pack("HHHH", 40, 80, 0, 0))
+    process = subprocess.Popen(
+        [program], stdin=slave, stdout=slave, stderr=slave,
+        start_new_session=True, env=dict(os.environ, LANG="C.UTF-8"),
+        preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
+    os.close(slave)
+    shown = b""
+
+    def until(text):
+        nonlocal shown
+        end = time.time() + BOUND
+        while time.time() < end:
+            if select.select([master], [], [], 0.1)[0]:
+                try:
+                    shown += os.read(master, 65536)
+                except OSError:
+                    return False
+                if text.encode(encoding) in shown:
+                    return True
+        return False
+
+    try:
+        if not until(SHARED["choice"]):
+            print("FAIL: no menu")
+            return 1
+        os.write(master, b"2\r")
+        if not until(SHARED["find"]):
+            print("FAIL: the choice typed never reached the program")
+            return 1
+        start = len(shown)
+        os.write(master, b"ab\r")
+        if not until(SHARED["not_found"]):
+            print("FAIL: no reply to a name typed: the editor still waits")
+            return 1
+        if b"ab" not in shown[start:]:
+            print("FAIL: the keys typed never showed")
+            return 1
+        print("silent terminal: 1 passed, 0 failed")
+        return 0
+    finally:
+        process.kill()
+        process.wait()
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -22,15 +22,26 @@ wine_begin() {
 # The output goes to a file, not down a pipe to a reader that may leave at
 # the first line: the program's next write would then fail, and a start that
 # went well would look like one that Wine could not make.
+# Wine that makes many prefixes at once, on a busy machine, now and then
+# fails to make one ("could not load kernel32.dll"): a failed first start is
+# tried again, twice, each time in a prefix made anew.
 wine_start_or_skip() {
-  local log out
+  local log out try
   log=$(mktemp)
   out=$(mktemp)
-  if ! printf '6\n' | timeout 300 "$wine" "$1" >"$out" 2>"$log" || [ ! -s "$out" ]; then
-    echo "skipped: Wine cannot start the program here:"
-    tail -5 "$log"
-    rm -f "$log" "$out"
-    exit 77
-  fi
+  for try in 1 2 3; do
+    if printf '6\n' | timeout 300 "$wine" "$1" >"$out" 2>"$log" && [ -s "$out" ]; then
+      rm -f "$log" "$out"
+      return 0
+    fi
+    [ $try -eq 3 ] && break
+    wineserver -k >/dev/null 2>&1
+    rm -rf "$WINEPREFIX"
+    mkdir -p "$WINEPREFIX"
+    sleep $try
+  done
+  echo "skipped: Wine cannot start the program here:"
+  tail -5 "$log"
   rm -f "$log" "$out"
+  exit 77
 }

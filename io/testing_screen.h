@@ -82,6 +82,7 @@ class TestingScreen {
 
   // The screen is now `columns` wide, and took it as `how` says.
   void resize(size_t columns, Resize how) {
+    if (columns == columns_) return;  // no change: nothing moves
     if (how == Resize::kCuts) {
       for (Row& row : rows_) row.cells.resize(columns);
       column_ = std::min(column_, columns - 1);

@@ -253,7 +253,11 @@ TEST(LineEditor, Keys) {
        "ab cd ef" + kLeft + kLeft + "\x17\x17\x0b\x19", "ab cd ef"},
       {"alt+y steps back through the ring", utf8,
        "one two\x17\x01\x0b\x19" + kAlt + "y", "two"},
-      {"alt+y only after ctrl+y", utf8, "ab\x17" + kAlt + "yc", "c"},
+      {"alt+y only after ctrl+y", utf8,
+       "a\x17"
+       "b\x17" +
+           kAlt + "yc",
+       "c"},
       {"ctrl+t swaps the characters around the cursor", gbk,
        kZhangGbk + kSanGbk + kLiGbk + kLeft + "\x14",
        kZhangGbk + kLiGbk + kSanGbk},

@@ -17,6 +17,9 @@ new right edge, and it cuts a wide character that does not fit a row's last
 cell in half instead of wrapping it.
 
 Usage: resize_test.py PROGRAM GBK|UTF-8 TERMINAL [CASE...]
+       resize_test.py PROGRAM GBK|UTF-8 TERMINAL --random [COUNT [SEED [JOBS]]]
+With --random, COUNT sequences of random keys and changes of width (12 to
+120 columns), each checked after every step as the cases are.
 TERMINAL is tmux, pyte or xterm.js. Exits 77 (skipped) without what the
 terminal needs: tmux, pyte, or node and tests/xterm/node_modules (npm
 install --prefix tests/xterm); and, for GBK, luit.
@@ -506,6 +509,109 @@ def available(kind, console):
     return None
 
 
+# Random keys and changes of width, as editor_differential.py types them on
+# tmux, here on any of the terminals: text, moves and removals, and changes
+# of width from 12 to 120 columns, each held to the rows the terminal left.
+TEXT = list("abcxyz019 ,.-") + ["张", "三", "李", "，", "。", "·", "ā", "α"]
+KEYS = {"\x1b[D": "left", "\x1b[C": "right", "\x01": "home", "\x05": "end",
+        "\x7f": "backspace", "\x1b[3~": "delete"}
+
+
+def reference_start(before, prompt):
+    return next((r for r in range(len(before) - 1, -1, -1)
+                 if before[r].startswith(prompt[:2])), None)
+
+
+def random_sequence(n, seed, program, console, kind):
+    import random
+    rng = random.Random(seed * 100003 + n)
+    columns = rng.randint(20, 80)
+    wrap = ["luit", "-encoding", "GBK"] if console == "GBK" else []
+    terminal = {"tmux": Tmux, "pyte": Pyte, "xterm.js": XtermJs}[kind](
+        ["env", "LANG=C.UTF-8"] + wrap + [program], columns)
+    try:
+        time.sleep(0.5)
+        terminal.settle()
+        prompt = CHOICE
+        if rng.random() < 0.5:
+            terminal.type(b"1\r")
+            prompt = NAME
+        terminal.settle()
+        reference = terminal.snapshot()
+        line, cursor, done = [], 0, []
+        for _ in range(rng.randint(10, 30)):
+            roll = rng.random()
+            if roll < 0.15:
+                width = rng.randint(12, 120)
+                pid = terminal.program()
+                os.kill(pid, signal.SIGSTOP)
+                while not stopped(pid):
+                    time.sleep(0.01)
+                references = []
+                terminal.resize(width, references)
+                reference = references[-1]
+                os.kill(pid, signal.SIGCONT)
+                done.append("resize:%d" % width)
+            elif roll < 0.75:
+                ch = rng.choice(TEXT)
+                terminal.type(ch.encode())
+                line.insert(cursor, ch)
+                cursor += 1
+                done.append(ch)
+            else:
+                key = rng.choice(list(KEYS))
+                terminal.type(key.encode())
+                what = KEYS[key]
+                if what == "left":
+                    cursor = max(0, cursor - 1)
+                elif what == "right":
+                    cursor = min(len(line), cursor + 1)
+                elif what == "home":
+                    cursor = 0
+                elif what == "end":
+                    cursor = len(line)
+                elif what == "backspace" and cursor > 0:
+                    del line[cursor - 1]
+                    cursor -= 1
+                elif what == "delete" and cursor < len(line):
+                    del line[cursor]
+                done.append(what)
+            terminal.settle()
+            rows, shown_cursor = terminal.snapshot()
+            start = reference_start(reference[0], prompt)
+            if start is None:
+                return "%d: no prompt left on the screen" % n
+            drawn, place = layout(prompt, "".join(line), cursor,
+                                  terminal.columns)
+            want = reference[0][:start] + [row.rstrip() for row in drawn]
+            want += [""] * (len(rows) - len(want))
+            if rows != want or shown_cursor != (start + place[0], place[1]):
+                first = next((r for r in range(len(rows)) if rows[r] != want[r]),
+                             start)
+                return ("%d (width %d): after %s, rows from %d shown %r, want "
+                        "%r; cursor %r, want %r"
+                        % (n, columns, " ".join(done), first,
+                           rows[first:first + 4], want[first:first + 4],
+                           shown_cursor, (start + place[0], place[1])))
+        return None
+    finally:
+        terminal.close()
+
+
+def random_run(program, console, kind, count, seed, jobs):
+    from concurrent.futures import ThreadPoolExecutor
+    with ThreadPoolExecutor(jobs) as pool:
+        found = list(pool.map(
+            lambda n: random_sequence(n, seed, program, console, kind),
+            range(count)))
+    failures = [wrong for wrong in found if wrong]
+    for wrong in failures:
+        print("FAIL", wrong)
+    print("resize %s random: %d passed, %d failed"
+          % (kind, count - len(failures), len(failures)))
+    return 1 if failures else 0
+
+
 def main():
     program, console, kind = sys.argv[1:4]
     names = sys.argv[4:] or list(CASES)
@@ -513,6 +619,10 @@ def main():
     if missing:
         print("skipped:", missing)
         return 77
+    if names[0] == "--random":
+        count, seed, jobs = (int(n) for n in (names[1:] + ["20", "1", "4"])[:3])
+        return random_run(os.path.abspath(program), console, kind, count, seed,
+                          jobs)
     failures = 0
     for name in names:
         case = CASES[name]

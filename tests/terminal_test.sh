@@ -514,7 +514,8 @@ tabs() {
   shown "$t_find" 2
   keys Enter
   keys -l 李; keys Tab; keys -l y
-  waitFor "^李y *\$"
+  # Wine's console types that Tab as it is, and shows it as ^I.
+  waitFor "^李(\\^I)?y *\$"
   keys Enter
   waitFor "$t_not_found"
   answer "$t_pause" 6 ""

@@ -14,12 +14,16 @@ again; after each, the lines above the prompt's must be as they were, and
 the prompt and the line shown once at the new width (--no-resizes leaves
 them out).
 Usage: editor_differential.py PROGRAM GBK|UTF-8 [COUNT] [SEED] [JOBS]
-       [--no-resizes]
+       [--no-resizes] [--only=N,N...]
+At each change of width the program is stopped while tmux takes it: the
+lines above are then what tmux itself made of them. --only runs the
+sequences numbered so alone.
 Exits 77 (skipped) without tmux, or without luit for GBK.
 """
 import os
 import random
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -189,6 +193,11 @@ def layout(prompt, line, cursor, columns):
     return rows, place
 
 
+def stopped(pid):
+    with open("/proc/%d/stat" % pid) as stat:
+        return stat.read().rsplit(")", 1)[1].split()[0] == "T"
+
+
 class Terminal:
     def __init__(self, socket, session, command, columns):
         self.socket, self.session, self.columns = socket, session, columns
@@ -203,6 +212,21 @@ class Terminal:
     def keys(self, *keys, literal=False):
         self.tmux("send-keys", "-t", self.session, *(["-l"] if literal else []),
                   *keys)
+
+    def program(self):
+        """The program's own process, below the pane's shell (and luit)."""
+        pid = int(self.tmux("display", "-p", "-t", self.session,
+                            "#{pane_pid}"))
+        while True:
+            with open("/proc/%d/comm" % pid) as comm:
+                if comm.read().strip().startswith("addrbook"):
+                    return pid
+            children = subprocess.run(["pgrep", "-P", str(pid)],
+                                      capture_output=True,
+                                      text=True).stdout.split()
+            if not children:
+                return pid
+            pid = int(children[0])
 
     def width(self):
         return int(self.tmux("display", "-p", "-t", self.session,
@@ -276,7 +300,10 @@ def sequence(n, program, console, seed, socket, resizes):
     rng = random.Random(seed * 100003 + n)
     columns = rng.randint(20, 80)
     wrap = "luit -encoding GBK " if console == "GBK" else ""
-    term = Terminal(socket, "s%d" % n, "env LANG=C.UTF-8 %s%s" % (wrap, program),
+    # tmux goes on with a process of its pane that stops: the program runs
+    # below a shell that waits for it.
+    term = Terminal(socket, "s%d" % n,
+                    'sh -c "env LANG=C.UTF-8 %s%s; true"' % (wrap, program),
                     columns)
     columns = term.columns
     try:
@@ -314,7 +341,17 @@ def sequence(n, program, console, seed, socket, resizes):
                 # change of width that overtakes it is a race that no line
                 # editor wins, as the drawing was for the width before.
                 time.sleep(0.3)
+                # The program stopped while tmux takes the change: the lines
+                # above the prompt's as tmux itself rewraps them, which the
+                # program must then leave as they are.
+                pid = term.program()
+                os.kill(pid, signal.SIGSTOP)
+                while not stopped(pid):
+                    time.sleep(0.01)
                 term.resize(how, columns)
+                time.sleep(0.1)
+                above = term.lines()[:-1]
+                os.kill(pid, signal.SIGCONT)
                 split = how == "split" or (split and how == "window")
                 typed.append("%s:%d" % (how, term.columns))
             elif rng.random() < 0.6:
@@ -357,6 +394,8 @@ def main():
     seed = int(sys.argv[4]) if len(sys.argv) > 4 else 1
     jobs = int(sys.argv[5]) if len(sys.argv) > 5 else 4
     resizes = "--no-resizes" not in sys.argv[6:]
+    only = [int(n) for a in sys.argv[6:] if a.startswith("--only=")
+            for n in a[len("--only="):].split(",")]
     if not shutil.which("tmux"):
         print("skipped: no tmux")
         return 77
@@ -384,7 +423,7 @@ def main():
         with ThreadPoolExecutor(jobs) as pool:
             found = list(pool.map(
                 lambda n: sequence(n, os.path.abspath(program), console, seed,
-                                   socket, resizes), range(count)))
+                                   socket, resizes), only or range(count)))
     finally:
         subprocess.run(["tmux", "-S", socket, "kill-server"], capture_output=True)
         shutil.rmtree(folder, ignore_errors=True)
@@ -392,7 +431,7 @@ def main():
     for line in failures:
         print("FAIL", line)
     print("editor differential: %d passed, %d failed"
-          % (count - len(failures), len(failures)))
+          % (len(only or range(count)) - len(failures), len(failures)))
     return 1 if failures else 0
 
 

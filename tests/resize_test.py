@@ -39,43 +39,13 @@ import tempfile
 import termios
 import threading
 import time
-import unicodedata
 
+from editor_differential import layout, stopped, width
 from facts import SHARED, labels
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROWS = 100
 QUIET = 0.4  # seconds without output after which the program has drawn
-
-
-def width(ch):
-    if unicodedata.combining(ch):
-        return 0
-    return 2 if unicodedata.east_asian_width(ch) in "WF" else 1
-
-
-def layout(prompt, line, cursor, columns):
-    """The rows that `prompt` and `line` take at `columns`, and the cursor's
-    (row, column) on line[cursor]."""
-    rows, row, column, place = [""], 0, 0, None
-    text = list(prompt) + list(line)
-    for i, ch in enumerate(text):
-        w = width(ch)
-        if column + w > columns:
-            rows.append("")
-            row, column = row + 1, 0
-        if i == len(prompt) + cursor:
-            place = (row, column)
-        rows[row] += ch
-        column += w
-        if column == columns:
-            rows.append("")
-            row, column = row + 1, 0
-    if place is None:
-        place = (row, column)
-    if rows[-1] == "" and place[0] < len(rows) - 1:
-        rows.pop()
-    return rows, place
 
 
 def listing(words, columns):
@@ -106,11 +76,6 @@ def program_below(pid):
         if not children:
             return pid
         pid = int(children[0])
-
-
-def stopped(pid):
-    with open("/proc/%d/stat" % pid) as stat:
-        return stat.read().rsplit(")", 1)[1].split()[0] == "T"
 
 
 class Pty:
@@ -469,12 +434,12 @@ def judge(case, reference, shown, columns):
     if start is None:
         return "the terminal left no prompt on the screen: %r" % before
     want = list(before[:start])
-    drawn, place = layout(prompt, line, case.get("cursor", len(line)),
+    drawn, place = layout(prompt, list(line), case.get("cursor", len(line)),
                           columns)
     if "listed" in case or case["steps"][-1] == ("type", "\t\t"):
         words = case.get("listed", [line])
         if len(words) > 1:
-            want += layout(prompt, line, len(line), columns)[0]
+            want += layout(prompt, list(line), len(line), columns)[0]
             want += listing(words, columns)
     top = len(want)
     want += drawn
@@ -581,8 +546,7 @@ def random_sequence(n, seed, program, console, kind):
             start = reference_start(reference[0], prompt)
             if start is None:
                 return "%d: no prompt left on the screen" % n
-            drawn, place = layout(prompt, "".join(line), cursor,
-                                  terminal.columns)
+            drawn, place = layout(prompt, line, cursor, terminal.columns)
             want = reference[0][:start] + [row.rstrip() for row in drawn]
             want += [""] * (len(rows) - len(want))
             if rows != want or shown_cursor != (start + place[0], place[1]):

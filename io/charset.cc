@@ -183,6 +183,17 @@ size_t characterColumns(Charset charset, std::string_view character,
   return isWide(codePoint(character)) ? 2 : 1;
 }
 
+size_t textColumns(Charset charset, std::string_view text,
+                   size_t ambiguousColumns) {
+  size_t columns = 0;
+  for (size_t i = 0; i < text.size();) {
+    std::string_view character = nextCharacter(charset, text.substr(i));
+    columns += characterColumns(charset, character, ambiguousColumns);
+    i += character.size();
+  }
+  return columns;
+}
+
 bool combines(Charset charset, std::string_view character) {
   return character.size() > 1 && (kindOf(charset, character) & kCombining) != 0;
 }

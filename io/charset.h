@@ -61,6 +61,11 @@ bool isControl(Charset charset, std::string_view character);
 size_t characterColumns(Charset charset, std::string_view character,
                         size_t ambiguousColumns = 1);
 
+// The columns all of `text` takes, were the row as wide as it needs: its
+// characters' (nextCharacter()) added up.
+size_t textColumns(Charset charset, std::string_view text,
+                   size_t ambiguousColumns = 1);
+
 // True for a mark that combines with the character before it (Unicode's
 // nonspacing and enclosing marks): to every move and removal, one character
 // with it.

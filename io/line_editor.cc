@@ -546,13 +546,7 @@ LineEditor::Place LineEditor::advance(Place from, std::string_view text) const {
 }
 
 size_t LineEditor::columnsOf(std::string_view text) const {
-  size_t columns = 0;
-  for (size_t i = 0; i < text.size();) {
-    std::string_view character = nextCharacter(charset_, text.substr(i));
-    columns += characterColumns(charset_, character, ambiguous_);
-    i += character.size();
-  }
-  return columns;
+  return textColumns(charset_, text, ambiguous_);
 }
 
 LineEditor::Place LineEditor::placeOf(size_t at) const {

@@ -80,15 +80,8 @@ void listNames(HANDLE out, const std::vector<std::wstring>& names) {
   std::wstring listing = L"\r\n";
   size_t column = 0;
   for (const std::wstring& name : names) {
-    size_t cells = 0;
-    if (std::optional<std::string> gbk = gbkOf(name)) {
-      for (size_t at = 0; at < gbk->size();) {
-        std::string_view character =
-            nextCharacter(Charset::kGbk, std::string_view(*gbk).substr(at));
-        cells += characterColumns(Charset::kGbk, character);
-        at += character.size();
-      }
-    }
+    std::optional<std::string> gbk = gbkOf(name);
+    size_t cells = gbk ? textColumns(Charset::kGbk, *gbk) : 0;
     if (column > 0 && column + 2 + cells > width) {
       listing += L"\r\n";
       column = 0;
@@ -111,15 +104,8 @@ void listNames(HANDLE out, const std::vector<std::wstring>& names) {
 bool endsTyped(COORD cursor, COORD start, std::wstring_view typed, long width) {
   long at = cursor.Y * width + cursor.X;
   long from = start.Y * width + start.X;
-  long cells = 0;
-  if (std::optional<std::string> gbk = gbkOf(typed)) {
-    for (size_t i = 0; i < gbk->size();) {
-      std::string_view character =
-          nextCharacter(Charset::kGbk, std::string_view(*gbk).substr(i));
-      cells += static_cast<long>(characterColumns(Charset::kGbk, character));
-      i += character.size();
-    }
-  }
+  std::optional<std::string> gbk = gbkOf(typed);
+  long cells = gbk ? static_cast<long>(textColumns(Charset::kGbk, *gbk)) : 0;
   return at == from + static_cast<long>(typed.size()) || at == from + cells;
 }
 

@@ -580,9 +580,12 @@ TEST(LineEditor, TabCountsInWholeCharacters) {
 }
 
 TEST(LineEditor, TabWithoutWordsIsDropped) {
+  // Not even the bell: the line has nothing to complete from. (The screen
+  // is counted before Enter, which starts a fresh one.)
   Typing typing(Charset::kGbk, 40);
-  EXPECT_EQ("ab\n", typing.line("a\tb"));
+  typing.type("a\tb");
   EXPECT_EQ(0u, typing.screen.bells);
+  EXPECT_EQ("ab\n", typing.line(""));
 }
 
 TEST(LineEditor, CursorOnAWideCharacterThatWrapped) {

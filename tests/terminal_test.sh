@@ -497,7 +497,17 @@ tabs() {
   for name in 张三丰 张三 李四 abc; do
     n=$((n + 1))
     answer "$t_choice" $n 1
-    answerFields $n 0 "$name"
+    if [ "$name" = 张三 ] && [ "$console" != WINE ]; then
+      # The names are for the prompts that ask for one: at the add prompt,
+      # 张 and Tab stay 张 (where 张三丰 would be its one match).
+      shown "$t_prompt_name" $n
+      keys -l 张; keys Tab; keys -l 三
+      waitFor "^${t_prompt_name}张三 *\$"
+      keys Enter
+      answerFields $n 1
+    else
+      answerFields $n 0 "$name"
+    fi
     answer "$t_pause" $n ""
   done
   # One: 李 is 李四, found.
@@ -543,7 +553,14 @@ tabs() {
   answerFields 5 1 上海
   waitFor "$t_changed"
   answer "$t_pause" 8 ""
-  answer "$t_choice" 9 5
+  # Nor at the menu: a and Tab stay a (where abc would be its one match),
+  # and with the a taken back, 5 is the choice.
+  shown "$t_choice" 9
+  if [ "$console" = WINE ]; then
+    type_ 5
+  else
+    keys -l a; keys Tab; keys BSpace; keys -l 5; keys Enter
+  fi
   waitFor "$(rowOf abc 上海)"
   waitFor "$(rowOf 张三丰)"
   ! showsCount "^$(rowOf 张三)" 1 || fail "张三 was not the one deleted"

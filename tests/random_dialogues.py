@@ -89,12 +89,15 @@ def dialogue(rng, console):
 
 
 # Dialogues at the edges of the rules, before the random ones: a choice of
-# thousands of digits; and for a UTF-8 console, pauses given bytes that start
-# no character, or start one and are cut short, each taken alone, and
-# continuation bytes of forms that are no UTF-8, taken as announced.
+# thousands of digits; and for a UTF-8 console, pauses given characters of
+# two, three and four bytes, taken whole (no continuation byte left for the
+# menu), bytes that start no character, or start one and are cut short, each
+# taken alone, and continuation bytes of forms that are no UTF-8, taken as
+# announced.
 EDGES = {"GBK": [b"1" * 5000 + b"\n\n6\n"]}
 EDGES["UTF-8"] = EDGES["GBK"] + [
     b"5\n" + pause + b"\n5\n\n6\n" for pause in (
+        "·".encode(), "张".encode(), "😀".encode(),
         b"\xc0", b"\xc1\x80", b"\xf5\x80\x80", b"\xff", b"\xf8\x88\x80\x80",
         b"\x80", b"\xc2", b"\xe0\x80", b"\xed\xa0\x80", b"\xf4\x90\x80\x80",
         b"\xe5\xbc")]

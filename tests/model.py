@@ -22,8 +22,9 @@ class Dialogue:
     """The dialogue over `typed`. `record`, a list of (name, width), is the
     record's fields as facts.py has them unless given: regen.py reads the
     transcripts' inputs with the record they were typed for. `answers` gathers,
-    for each contact added or changed, {field name: (start, end)} of the word
-    that each field took."""
+    for each contact added or changed, {field name: (start, end)} of what each
+    field took: from its first word, with the words it refused and the rest
+    of their lines, to the end of the word it kept."""
 
     def __init__(self, typed: bytes, edition: str, console: str = "GBK",
                  record=None):
@@ -143,13 +144,15 @@ class Dialogue:
 
     def field(self, index):
         label, width = self.fields[index]
+        first = None
         while True:
             self.say(label + SHARED["colon"])
             typed = self.word()
+            if first is None:
+                first = self.at - len(typed)
             w, problem = self.decoded(typed)
             if not problem and len(w) < width:
-                self.answers[-1][self.names[index]] = (self.at - len(typed),
-                                                       self.at)
+                self.answers[-1][self.names[index]] = (first, self.at)
                 return w
             if problem:
                 self.say(label + REFUSALS[problem])

@@ -7,7 +7,8 @@ The inputs follow the record first. dialogue/fields.txt names the fields, and
 their widths, that the inputs were typed for; where facts.py's record has a
 field that it lacks, each contact added or changed in an input gets an answer
 for it, the field's name, after the answer to the field before it; where it
-has one that facts.py lacks, that field's answers go. Then fields.txt is
+has one that facts.py lacks, that field's answers go, the words it refused
+with them. Then fields.txt is
 written anew.
 
 Usage: python3 tests/regen.py          rewrites the inputs for the record, and

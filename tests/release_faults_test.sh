@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# scripts/check-release-faults holds each faulty release to its own reason:
+# with a checker that passes it, or fails on it for a reason of its own, in
+# check-release's place, check-release-faults fails on every fault, saying
+# so. Needs what check-release-faults needs, root among it.
+# Usage: tests/release_faults_test.sh DIST
+set -euo pipefail
+cd "$(dirname "$0")/.."
+dist=$1
+stubs=$(mktemp -d)
+trap 'rm -rf "$stubs"' EXIT
+printf '#!/bin/sh\nexit 0\n' >"$stubs/passes"
+printf '#!/bin/sh\necho "SHA256SUMS lists other than the four files:"\nexit 1\n' >"$stubs/fails-otherwise"
+chmod +x "$stubs"/*
+for fault in stack-protector other-edition not-stripped source-file; do
+  for stub in passes:"passed a release" fails-otherwise:"but not for it"; do
+    checker=${stub%%:*} want=${stub#*:}
+    if said=$(CHECK_RELEASE="$stubs/$checker" scripts/check-release-faults "$dist" "$fault" 2>&1); then
+      echo "check-release-faults passed $fault with a checker that $checker"; exit 1
+    fi
+    grep -qF -- "$want" <<<"$said" ||
+      { echo "check-release-faults failed on $fault with a checker that $checker, but said:"; echo "$said" | tail -3; exit 1; }
+  done
+  echo "check-release-faults holds $fault to its own reason"
+done
+if dpkg -s addrbook >/dev/null 2>&1; then
+  echo "check-release-faults left addrbook installed"; exit 1
+fi

@@ -37,6 +37,7 @@ std::string Key::name() const {
   switch (kind_) {
     case Kind::kNone:
     case Kind::kCharacter:
+    case Kind::kCursorReport:
       return "";
     case Kind::kByte:
       if (c == '\r') return "Enter";
@@ -82,8 +83,14 @@ Key KeyDecoder::take(char byte) {
         return {};
       }
       state_ = State::kText;
-      if (isFinal(c)) return overlong_ ? Key() : sequenceKey(byte);
-      break;  // no byte of a sequence: it is dropped, the byte taken alone
+      // A byte that belongs to no sequence cuts it: that byte is taken alone.
+      if (!isFinal(c)) break;
+      if (overlong_) return {};
+      // xterm's Ctrl+F3 is ESC [ 1 ; 5 R too, and is taken for an answer.
+      if (byte == 'R' && escapeParameter(parameters_, 1, 0) != 0) {
+        return Key::cursorReport();
+      }
+      return sequenceKey(byte);
     case State::kSs3:
       state_ = State::kText;
       parameters_.clear();
@@ -182,6 +189,6 @@ Key KeyDecoder::sequenceKey(char final) const {
           return {};
       }
     default:
-      return {};  // any other, and an answer to CSI 6n come too late
+      return {};  // any other
   }
 }

@@ -54,10 +54,16 @@ class Key {
   static constexpr Key named(Named key, Modifier held = Modifier::kNone) {
     return {Kind::kNamed, static_cast<uint8_t>(key), held};
   }
+  // No key: the terminal's answer to where its cursor is (ESC [ row ; column
+  // R), come after the editor stopped waiting for it.
+  static constexpr Key cursorReport() { return {Kind::kCursorReport, 0}; }
 
   [[nodiscard]] constexpr bool isNone() const { return kind_ == Kind::kNone; }
   [[nodiscard]] constexpr bool isCharacter() const {
     return kind_ == Kind::kCharacter;
+  }
+  [[nodiscard]] constexpr bool isCursorReport() const {
+    return kind_ == Kind::kCursorReport;
   }
   // The key as the README and the manual pages name it: "Ctrl+B", "Alt+<",
   // "Left", "Ctrl+Left", "Ctrl+X Ctrl+U", "Backspace", "Enter", "Tab".
@@ -69,7 +75,15 @@ class Key {
   friend constexpr bool operator!=(Key a, Key b) { return !(a == b); }
 
  private:
-  enum class Kind : uint8_t { kNone, kCharacter, kByte, kAlt, kCtrlX, kNamed };
+  enum class Kind : uint8_t {
+    kNone,
+    kCharacter,
+    kByte,
+    kAlt,
+    kCtrlX,
+    kNamed,
+    kCursorReport
+  };
   constexpr Key(Kind kind, uint8_t code, Modifier held = Modifier::kNone)
       : kind_(kind), code_(code), held_(held) {}
 

@@ -16,6 +16,8 @@ std::vector<std::string> keysOf(Charset charset, const std::string& bytes,
   auto add = [&](Key key) {
     if (key.isCharacter()) {
       keys.push_back("=" + decoder.character());
+    } else if (key.isCursorReport()) {
+      keys.push_back("(answer)");
     } else if (!key.isNone()) {
       keys.push_back(key.name());
     }
@@ -78,7 +80,11 @@ TEST(KeyDecoder, BytesMakeKeys) {
        {"Alt+B", "Alt+Backspace", "Alt+F"}},
       {"ctrl+x and a key", utf8, "\x18\x15", {"Ctrl+X Ctrl+U"}},
       {"unknown sequences", utf8, "\x1b[5~\x1bOP\x1b[15;2~\x1b[200~", {}},
-      {"a late answer to where the cursor is", utf8, "\x1b[12;5R", {}},
+      {"a late answer to where the cursor is",
+       utf8,
+       "\x1b[12;5R",
+       {"(answer)"}},
+      {"F3, never an answer", utf8, "\x1bOR\x1b[5R", {}},
       {"a sequence cut by a control byte", utf8, "\x1b[1\x02", {"Ctrl+B"}},
       {"an overlong sequence is dropped whole",
        utf8,

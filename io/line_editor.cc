@@ -108,6 +108,7 @@ int LineEditor::patience() const {
 
 LineEditor::Event LineEditor::pause(std::string& screen) {
   if (!asked_.empty()) {
+    owed_ += asked_.size();
     asked_.clear();
     answered(screen);
   } else if (Key key = decoder_.pause(); !key.isNone()) {
@@ -148,6 +149,10 @@ void LineEditor::keepWhileAsking(char byte, std::string& screen) {
     return;
   }
   kept_.erase(start);
+  if (owed_ > 0) {
+    --owed_;
+    return;
+  }
   // The terminal answers in the order asked.
   Place answer = {row - 1, column - 1};
   Question question = asked_.front();
@@ -203,6 +208,10 @@ void LineEditor::answered(std::string& screen) {
 }
 
 LineEditor::Event LineEditor::handle(Key key, std::string& screen) {
+  if (key.isCursorReport()) {
+    if (owed_ > 0) --owed_;
+    return Event::kNone;
+  }
   if (search_.on) return searchKey(key, screen);
   Last last = last_;
   last_ = Last::kOther;

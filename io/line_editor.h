@@ -76,8 +76,9 @@ class LineEditor {
 
   // No byte came within patience(): a lone Esc is the Esc key, and no answer
   // from the terminal is coming (a character of ambiguous width is then one
-  // column, and the terminal rewraps its rows). Goes on with the keys kept,
-  // as feed() does.
+  // column, and the terminal rewraps its rows). An answer that still comes
+  // is dropped, never taken for a later question's. Goes on with the keys
+  // kept, as feed() does.
   Event pause(std::string& screen);
 
   // Draws the prompt and the line anew at the start of the cursor's screen
@@ -214,9 +215,12 @@ class LineEditor {
   std::optional<Place> beforeSample_;
   std::optional<Place> afterSample_;
   bool measured_ = false;  // the ambiguous width, measured or asked
-  std::string kept_;       // bytes typed while waiting for an answer
-  std::string replay_;     // bytes kept, to take once it came
-  size_t replayed_ = 0;    // how many of them were taken
+  // Answers given up on (pause()) that may still come: they come before any
+  // to a later question, and are dropped, never taken for its.
+  size_t owed_ = 0;
+  std::string kept_;     // bytes typed while waiting for an answer
+  std::string replay_;   // bytes kept, to take once it came
+  size_t replayed_ = 0;  // how many of them were taken
   // How the terminal takes a change of width, once an answer told.
   enum class Reflow { kUnknown, kRewraps, kCuts };
   Reflow reflow_ = Reflow::kUnknown;

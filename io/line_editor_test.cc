@@ -65,11 +65,17 @@ struct Typing {
     settle();
   }
 
-  // Shows what the editor drew, and hands it what the terminal answered.
+  // Shows what the editor drew, and hands it what the terminal answered:
+  // while `slow`, the answers are held, and come before the next ones.
   void show(std::string bytes) {
     for (;;) {
       screen.show(bytes);
       std::string answers = screen.answers();
+      if (slow) {
+        held += answers;
+        return;
+      }
+      answers = std::exchange(held, "") + answers;
       if (answers.empty()) return;
       std::string_view rest(answers);
       bytes.clear();
@@ -146,6 +152,8 @@ struct Typing {
   std::string above;
   LineEditor editor;
   TestingScreen screen;
+  bool slow = false;
+  std::string held;  // answers a slow terminal has not given yet
 };
 
 TEST(LineEditor, Keys) {
@@ -654,6 +662,55 @@ TEST(LineEditor, AChangeOfWidthDrawsTheLineOnceAtTheNewWidth) {
       typing.type("xy" + kLeft);
       typing.type(kHome + "z");
     }
+  }
+}
+
+TEST(LineEditor, AnAnswerThatCameTooLateIsNotTakenForALaterOne) {
+  // A terminal slow to answer: the editor goes on without the answer to a
+  // change of width, which then comes just before the answer to the next
+  // change's question, the one to take, or among keys typed before it.
+  using Resize = TestingScreen::Resize;
+  struct Case {
+    Resize how;
+    size_t width;
+    std::string keys;
+    std::vector<size_t> widths;  // the first answered too late
+    bool amongKeys = false;
+  };
+  const Case cases[] = {
+      {Resize::kRewraps, 40, std::string(50, 'x'), {20, 30}},
+      {Resize::kRewraps, 40, std::string(38, 'x'), {20, 40}},
+      {Resize::kCuts, 40, std::string(50, 'x'), {30, 20, 25}},
+      {Resize::kCuts, 20, std::string(30, 'x'), {18, 27, 15}},
+      {Resize::kCuts, 40, std::string(50, 'x'), {30, 20, 25}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys.size());
+    Typing typing(Charset::kUtf8, c.width, "name: ");
+    typing.type(c.keys);
+    // Drawn without the answer as if the terminal rewrapped, which one
+    // that cuts did not: no check until the next change is drawn.
+    typing.slow = true;
+    typing.columns = c.widths[0];
+    typing.screen.resize(c.widths[0], c.how);
+    std::string bytes;
+    typing.editor.resize(c.widths[0], bytes);
+    typing.show(bytes);
+    typing.settle();
+    typing.slow = false;
+    if (c.amongKeys) {
+      std::string late = std::exchange(typing.held, "");
+      std::string_view rest(late);
+      bytes.clear();
+      typing.editor.feed(rest, bytes);
+      typing.show(bytes);
+    }
+    for (size_t i = 1; i < c.widths.size(); ++i) {
+      SCOPED_TRACE(c.widths[i]);
+      typing.resize(c.widths[i], c.how);
+    }
+    typing.type("ab" + kLeft);
+    typing.type(kHome + "z");
   }
 }
 

@@ -7,9 +7,11 @@
 
 namespace {
 
-// How long to wait before a lone Esc is the Esc key, and before a terminal
-// that has not said where its cursor is never will, in milliseconds.
-constexpr int kEscapePatience = 50;
+// How long to wait, in milliseconds, in a search, before an Esc alone is the
+// Esc key that ends it (readline's keyseq-timeout, which also keeps an
+// arrow's bytes together when a slow link parts them); and before a
+// terminal that has not said where its cursor is never will.
+constexpr int kEscapePatience = 500;
 constexpr int kAnswerPatience = 250;
 // The longest answer to CSI 6n that is read: ESC [ row ; column R, each at
 // most the five digits escapeParameter() reads, and a little to spare.
@@ -103,7 +105,9 @@ LineEditor::Event LineEditor::feed(std::string_view& typed,
 
 int LineEditor::patience() const {
   if (!asked_.empty()) return kAnswerPatience;
-  return decoder_.waitingAfterEscape() ? kEscapePatience : 0;
+  // Elsewhere Esc and a key are Alt and the key however long the key
+  // takes, as in readline: Esc alone does nothing there.
+  return search_.on && decoder_.waitingAfterEscape() ? kEscapePatience : 0;
 }
 
 LineEditor::Event LineEditor::pause(std::string& screen) {

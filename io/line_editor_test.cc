@@ -587,6 +587,16 @@ TEST(LineEditor, TabCountsInWholeCharacters) {
   EXPECT_EQ(3u, listing.screen.cursorRow());
 }
 
+TEST(LineEditor, EscThenAKeyIsAltAndTheKeyHoweverLongTheKeyTakes) {
+  // Each type() ends with a wait for more keys.
+  Typing typing(Charset::kUtf8, 40);
+  typing.type("ab cd" + kAlt);
+  typing.type("bx");  // Alt+B, then x
+  typing.type("\x1b");
+  typing.type("[Dy");  // Left, its bytes parted after the Esc
+  EXPECT_EQ("ab yxcd", typing.editor.line());
+}
+
 TEST(LineEditor, TabWithoutWordsIsDropped) {
   // Not even the bell: the line has nothing to complete from. (The screen
   // is counted before Enter, which starts a fresh one.)

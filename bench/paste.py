@@ -25,16 +25,16 @@ def paste(program, size):
         preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
     os.close(slave)
 
-    def until(text, seconds):
+    def until(texts, seconds):
         seen, end = b"", time.time() + seconds
         while time.time() < end:
             if select.select([master], [], [], 0.05)[0]:
                 seen += os.read(master, 65536)
-                if text in seen:
+                if any(text in seen for text in texts):
                     return True
         return False
 
-    until(b"\x1b[6n", 5)  # the first line's question, never answered
+    until([b"\x1b[6n"], 5)  # the first line's question, never answered
     start = time.time()
     rest = memoryview(b"a" * size + b"\r")
     while rest:
@@ -43,7 +43,8 @@ def paste(program, size):
             os.read(master, 65536)
         if writable:
             rest = rest[os.write(master, rest[:4096]):]
-    answered = until("输入错误".encode(), 600)
+    # The reply in either build's encoding.
+    answered = until(["输入错误".encode(), "输入错误".encode("gbk")], 600)
     seconds = time.time() - start
     process.kill()
     process.wait()

@@ -5,25 +5,19 @@ then takes them. Prints the seconds from the paste to the wrong choice's
 reply, for each size given; run it on two builds side by side to compare.
 Usage: python3 bench/paste.py PROGRAM [BYTES...]
 """
-import fcntl
 import os
-import pty
 import select
-import struct
-import subprocess
 import sys
-import termios
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                "..", "tests"))
+import on_a_pty  # noqa: E402
 
 
 def paste(program, size):
-    master, slave = pty.openpty()
-    fcntl.ioctl(master, termios.TIOCSWINSZ, struct.pack("HHHH", 50, 80, 0, 0))
-    process = subprocess.Popen(
-        [program], stdin=slave, stdout=slave, stderr=slave,
-        start_new_session=True, env=dict(os.environ, LANG="C.UTF-8"),
-        preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
-    os.close(slave)
+    process, master = on_a_pty.start([program], 50, 80,
+                                     dict(os.environ, LANG="C.UTF-8"))
 
     def until(texts, seconds):
         seen, end = b"", time.time() + seconds

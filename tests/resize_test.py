@@ -25,23 +25,19 @@ terminal needs: tmux, pyte, or node and tests/xterm/node_modules (npm
 install --prefix tests/xterm); and, for GBK, luit.
 """
 import base64
-import fcntl
 import json
 import os
-import pty
-import select
 import shutil
 import signal
-import struct
 import subprocess
 import sys
 import tempfile
-import termios
 import threading
 import time
 
 from editor_differential import layout, stopped, width
 from facts import SHARED, labels
+import on_a_pty
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROWS = 100
@@ -85,21 +81,12 @@ class Pty:
 
     def __init__(self, command, columns):
         self.columns = columns
-        self.master, slave = pty.openpty()
-        self.size(columns)
-        self.process = subprocess.Popen(
-            command, stdin=slave, stdout=slave, stderr=slave,
-            start_new_session=True, env=dict(os.environ, TERM="xterm"),
-            preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
-        os.close(slave)
+        self.process, self.master = on_a_pty.start(
+            command, ROWS, columns, dict(os.environ, TERM="xterm"))
         self.last = time.time()
         self.lock = threading.Lock()
         self.reader = threading.Thread(target=self.read, daemon=True)
         self.reader.start()
-
-    def size(self, columns):
-        fcntl.ioctl(self.master, termios.TIOCSWINSZ,
-                    struct.pack("HHHH", ROWS, columns, 0, 0))
 
     def read(self):
         while True:
@@ -123,7 +110,7 @@ class Pty:
         self.emulate_resize(columns)
         self.columns = columns
         reference.append(self.snapshot())
-        self.size(columns)
+        on_a_pty.set_size(self.master, ROWS, columns)
 
     def settle(self):
         since = time.time()

@@ -4,17 +4,13 @@ keys typed meanwhile are taken. Choice 2, then `ab` and Enter at the name's
 prompt: the reply must come, and the keys must have reached the screen.
 Usage: silent_terminal_test.py PROGRAM GBK|UTF-8
 """
-import fcntl
 import os
-import pty
 import select
-import struct
-import subprocess
 import sys
-import termios
 import time
 
 from facts import SHARED
+import on_a_pty
 
 BOUND = 20  # seconds: a wait that never ends is what this catches
 
@@ -22,13 +18,8 @@ BOUND = 20  # seconds: a wait that never ends is what this catches
 def main():
     program, console = sys.argv[1], sys.argv[2]
     encoding = "gbk" if console == "GBK" else "utf-8"
-    master, slave = pty.openpty()
-    fcntl.ioctl(master, termios.TIOCSWINSZ, struct.pack("HHHH", 40, 80, 0, 0))
-    process = subprocess.Popen(
-        [program], stdin=slave, stdout=slave, stderr=slave,
-        start_new_session=True, env=dict(os.environ, LANG="C.UTF-8"),
-        preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
-    os.close(slave)
+    process, master = on_a_pty.start([program], 40, 80,
+                                     dict(os.environ, LANG="C.UTF-8"))
     shown = b""
 
     def until(text):

@@ -48,9 +48,14 @@ def run(program, console, columns):
         for key in TYPED:
             terminal.type(key.encode())
             time.sleep(0.02)
-        terminal.settle()
-        rows, (row, column) = terminal.snapshot()
-        shown = rows[row]
+        # Until the screen shows it, or for ten seconds on a loaded machine.
+        end = time.time() + 10
+        while True:
+            terminal.settle()
+            rows, (row, column) = terminal.snapshot()
+            shown = rows[row]
+            if (shown == NAME + LINE and column == CURSOR) or time.time() > end:
+                break
         if shown != NAME + LINE or column != CURSOR:
             return ("at %d columns the row is %r with the cursor at column "
                     "%d, not %r at %d" % (columns, shown, column,

@@ -74,11 +74,11 @@ class LineEditor {
   // nothing, as long as the next key takes.
   [[nodiscard]] int patience() const;
 
-  // No byte came within patience(): a lone Esc is the Esc key, and no answer
-  // from the terminal is coming (a character of ambiguous width is then one
-  // column, and the terminal rewraps its rows). An answer that still comes
-  // is dropped, never taken for a later question's. Goes on with the keys
-  // kept, as feed() does.
+  // No byte came within patience(): a lone Esc in a search is the Esc key
+  // that ends it, and no answer from the terminal is coming (a character of
+  // ambiguous width is then one column, and the terminal rewraps its rows).
+  // An answer that still comes is dropped, never taken for a later
+  // question's. Goes on with the keys kept, as feed() does.
   Event pause(std::string& screen);
 
   // Draws the prompt and the line anew at the start of the cursor's screen
@@ -216,7 +216,7 @@ class LineEditor {
   std::optional<Place> afterSample_;
   bool measured_ = false;  // the ambiguous width, measured or asked
   // Answers given up on (pause()) that may still come: they come before any
-  // to a later question, and are dropped, never taken for its.
+  // to a later question, and are dropped, never taken for a later one's.
   size_t owed_ = 0;
   std::string kept_;     // bytes typed while waiting for an answer
   std::string replay_;   // bytes kept, to take once it came

@@ -68,10 +68,10 @@ class LineEditor {
   void resize(size_t columns, std::string& screen);
 
   // How many milliseconds to wait for the next byte before pause(), while
-  // the editor waits for bytes that may never come: the rest of what may be
-  // an escape sequence, or the terminal's answer to where its cursor is;
-  // keys typed meanwhile are kept until it knows. 0 while it waits for
-  // nothing, as long as the next key takes.
+  // the editor waits for bytes that may never come: in a search, the rest of
+  // what may be an escape sequence, or the terminal's answer to where its
+  // cursor is, keys typed meanwhile kept until it knows. 0 while it waits
+  // for nothing, as long as the next key takes.
   [[nodiscard]] int patience() const;
 
   // No byte came within patience(): a lone Esc in a search is the Esc key

@@ -631,8 +631,10 @@ void LineEditor::drawAtNewWidth(std::string& screen) {
   // tmux keeps the cursor on its screen row, rows going into its history
   // as the lines above grow and coming back as they shrink, just where a
   // terminal that cuts leaves it. Then, and without an answer, the rows
-  // were rewrapped, as most terminals do.
-  bool cut = reflow_ == Reflow::kCuts;
+  // were rewrapped, as most terminals do, unless the terminal is one known
+  // to cut them.
+  bool cut =
+      (reflow_ == Reflow::kUnknown ? expected_ : reflow_) == Reflow::kCuts;
   // Without an answer, a line whose end fills a row is taken as tmux leaves
   // it: were the cursor at the next row's start, the line is drawn a row too
   // low, leaving a row of it behind, not a row too high over one above.

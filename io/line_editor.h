@@ -46,6 +46,10 @@ class LineEditor {
   explicit LineEditor(Charset charset)
       : charset_(charset), decoder_(charset), text_(charset) {}
 
+  // The terminal is one known to cut its rows at a change of width (xterm,
+  // the Linux console): so taken where no answer has told how it takes one.
+  void expectRowsCut() { expected_ = Reflow::kCuts; }
+
   // Starts a new line on a screen `columns` wide, whose cursor stands right
   // after `prompt`: what was written since the last line feed. Adds to
   // `screen` what puts the terminal's cursor where the line begins. Tab
@@ -224,6 +228,7 @@ class LineEditor {
   // How the terminal takes a change of width, once an answer told.
   enum class Reflow { kUnknown, kRewraps, kCuts };
   Reflow reflow_ = Reflow::kUnknown;
+  Reflow expected_ = Reflow::kRewraps;  // until then
   // After a change of width, until the answer: where the cursor would be
   // now if the terminal rewrapped its rows, and whether the line's end then
   // fills a row; its column and row if it cut them; and the answer.

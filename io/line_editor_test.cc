@@ -737,12 +737,31 @@ TEST(LineEditor, AChangeOfWidthOnEveryKindOfTerminal) {
     size_t width;
     std::string keys;
     std::vector<Step> steps;
+    bool knownToCut = false;  // by the terminal's name
   };
   // The prompt is 6 columns wide. A tie: the cursor's column is the same
   // whether the rows were cut or rewrapped, and its row is not; nothing then
   // tells a terminal that cuts from tmux, which keeps the cursor's row, but
-  // an earlier change of width that did.
+  // an earlier change of width that did, or the terminal's name.
   const Case cases[] = {
+      {"cut, a tie narrowing at the first change, known to cut",
+       Resize::kCuts,
+       40,
+       std::string(38, 'x'),
+       {{20, y35.substr(0, 20)}},
+       true},
+      {"cut, a tie widening at the first change, known to cut",
+       Resize::kCuts,
+       20,
+       std::string(50, 'x'),
+       {{40, y35.substr(0, 20)}},
+       true},
+      {"rewrapped, though taken to cut, once a resize told",
+       Resize::kRewraps,
+       40,
+       std::string(50, 'a'),
+       {{30, y35}, {40, y35}, {20, y35}},
+       true},
       {"cut, a tie narrowing once a resize told",
        Resize::kCuts,
        40,
@@ -797,6 +816,7 @@ TEST(LineEditor, AChangeOfWidthOnEveryKindOfTerminal) {
     std::string before = y35.substr(0, std::min<size_t>(35, c.width));
     Typing typing(Charset::kUtf8, c.width, "name: ", 1, true, before + "\r\n",
                   before);
+    if (c.knownToCut) typing.editor.expectRowsCut();
     typing.type(c.keys);
     for (const Step& step : c.steps) {
       typing.above = step.above;

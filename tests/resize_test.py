@@ -74,15 +74,25 @@ def program_below(pid):
         pid = int(children[0])
 
 
+# What tells the program the terminal cuts its rows: xterm's version, and
+# the multiplexers' marks that say it is not xterm after all. The program
+# gets them only from the terminal it runs on here, never from the one the
+# tests were started in.
+NAMING = ("XTERM_VERSION", "TMUX", "STY")
+
+
 class Pty:
     """The program on a terminal of this script's own, whose screen an
     emulator in the subclass keeps: feed() takes the program's output,
-    answers go back as typed."""
+    answers go back as typed. `named` is added to the program's environment,
+    as the terminal would."""
 
-    def __init__(self, command, columns):
+    def __init__(self, command, columns, named=None):
         self.columns = columns
-        self.process, self.master = on_a_pty.start(
-            command, ROWS, columns, dict(os.environ, TERM="xterm"))
+        env = {name: value for name, value in os.environ.items()
+               if name not in NAMING}
+        env.update(TERM="xterm", **(named or {}))
+        self.process, self.master = on_a_pty.start(command, ROWS, columns, env)
         self.last = time.time()
         self.lock = threading.Lock()
         self.reader = threading.Thread(target=self.read, daemon=True)
@@ -124,7 +134,7 @@ class Pty:
 
 
 class Pyte(Pty):
-    def __init__(self, command, columns):
+    def __init__(self, command, columns, named=None):
         import pyte
 
         class Screen(pyte.Screen):
@@ -145,7 +155,7 @@ class Pyte(Pty):
         self.screen.write_process_input = (
             lambda text: os.write(self.master, text.encode()))
         self.stream = pyte.ByteStream(self.screen)
-        super().__init__(command, columns)
+        super().__init__(command, columns, named)
 
     def feed(self, data):
         self.stream.feed(data)
@@ -479,8 +489,13 @@ def random_sequence(n, seed, program, console, kind):
     rng = random.Random(seed * 100003 + n)
     columns = rng.randint(20, 80)
     wrap = ["luit", "-encoding", "GBK"] if console == "GBK" else []
-    terminal = {"tmux": Tmux, "pyte": Pyte, "xterm.js": XtermJs}[kind](
-        ["env", "LANG=C.UTF-8"] + wrap + [program], columns)
+    command = ["env", "LANG=C.UTF-8"] + wrap + [program]
+    # pyte cuts its rows as xterm does, and here it says it is xterm, so that
+    # a change of width whose answer cannot tell the kinds apart is taken
+    # right before any has told (the cases hold the program to it unnamed).
+    terminal = (Pyte(command, columns, {"XTERM_VERSION": "XTerm(379)"})
+                if kind == "pyte" else
+                {"tmux": Tmux, "xterm.js": XtermJs}[kind](command, columns))
     try:
         time.sleep(0.5)
         terminal.settle()

@@ -122,15 +122,16 @@ struct Typing {
     return event;
   }
 
-  // The screen is now `width` wide, and took it as `how` says.
-  void resize(size_t width, TestingScreen::Resize how) {
+  // The screen is now `width` wide, and took it as `how` says; the editor
+  // has drawn anew, checked unless told not to.
+  void resize(size_t width, TestingScreen::Resize how, bool checked = true) {
     columns = width;
     screen.resize(width, how);
     std::string bytes;
     editor.resize(width, bytes);
     show(bytes);
     settle();
-    check();
+    if (checked) check();
   }
 
   // Types `keys` and Enter; gives the line handed on, and starts the next
@@ -701,17 +702,12 @@ TEST(LineEditor, AnAnswerThatCameTooLateIsNotTakenForALaterOne) {
     // Drawn without the answer as if the terminal rewrapped, which one
     // that cuts did not: no check until the next change is drawn.
     typing.slow = true;
-    typing.columns = c.widths[0];
-    typing.screen.resize(c.widths[0], c.how);
-    std::string bytes;
-    typing.editor.resize(c.widths[0], bytes);
-    typing.show(bytes);
-    typing.settle();
+    typing.resize(c.widths[0], c.how, false);
     typing.slow = false;
     if (c.amongKeys) {
       std::string late = std::exchange(typing.held, "");
       std::string_view rest(late);
-      bytes.clear();
+      std::string bytes;
       typing.editor.feed(rest, bytes);
       typing.show(bytes);
     }

@@ -28,10 +28,11 @@ TYPED_FOR = DIALOGUES / "fields.txt"
 RECORD = list(zip(NAMES, WIDTHS))
 
 
-def record_typed_for():
-    """The record the inputs were typed for: (name, width) of each field."""
+def record_typed_for(typed_for=TYPED_FOR):
+    """The record the inputs were typed for, as `typed_for` (fields.txt)
+    names it: (name, width) of each field."""
     return [(name, int(width)) for name, width in
-            (line.split() for line in TYPED_FOR.read_text().splitlines())]
+            (line.split() for line in typed_for.read_text().splitlines())]
 
 
 def record_text(record):

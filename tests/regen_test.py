@@ -14,6 +14,7 @@ import tempfile
 HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 from model import Dialogue  # noqa: E402
+from regen import record_typed_for  # noqa: E402
 
 RECORD_LINE = '    ("hometown", 10, "籍贯"),\n'
 
@@ -25,9 +26,7 @@ def regen(tests, *args):
 
 
 def record_of(tests):
-    return [(name, int(width)) for name, width in
-            (line.split() for line in
-             (tests / "dialogue" / "fields.txt").read_text().splitlines())]
+    return record_typed_for(tests / "dialogue" / "fields.txt")
 
 
 def answered(typed, record):

@@ -12,7 +12,9 @@ trap 'rm -rf "$stubs"' EXIT
 printf '#!/bin/sh\nexit 0\n' >"$stubs/passes"
 printf '#!/bin/sh\necho "SHA256SUMS lists other than the four files:"\nexit 1\n' >"$stubs/fails-otherwise"
 chmod +x "$stubs"/*
-for fault in stack-protector other-edition not-stripped source-file; do
+mapfile -t faults < <(scripts/check-release-faults --list)
+[ ${#faults[@]} -gt 0 ] || { echo "check-release-faults lists no fault"; exit 1; }
+for fault in "${faults[@]}"; do
   for stub in passes:"passed a release" fails-otherwise:"but not for it"; do
     checker=${stub%%:*} want=${stub#*:}
     if said=$(CHECK_RELEASE="$stubs/$checker" scripts/check-release-faults "$dist" "$fault" 2>&1); then

@@ -37,8 +37,7 @@ def two_wide_ambiguous():
 
 
 def run(program, console, columns):
-    wrap = ["luit", "-encoding", "GBK"] if console == "GBK" else []
-    terminal = resize_test.Pyte(["env", "LANG=C.UTF-8"] + wrap + [program],
+    terminal = resize_test.Pyte(resize_test.command_for(program, console),
                                 columns)
     try:
         time.sleep(0.5)

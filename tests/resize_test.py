@@ -81,6 +81,13 @@ def program_below(pid):
 NAMING = ("XTERM_VERSION", "TMUX", "STY")
 
 
+def command_for(program, console):
+    """The program as a terminal of this script's runs it: in a UTF-8
+    locale, a GBK build through luit."""
+    wrap = ["luit", "-encoding", "GBK"] if console == "GBK" else []
+    return ["env", "LANG=C.UTF-8"] + wrap + [program]
+
+
 class Pty:
     """The program on a terminal of this script's own, whose screen an
     emulator in the subclass keeps: feed() takes the program's output,
@@ -370,8 +377,7 @@ CASES = {
 
 
 def run(case, program, console, kind):
-    wrap = ["luit", "-encoding", "GBK"] if console == "GBK" else []
-    command = ["env", "LANG=C.UTF-8"] + wrap + [program]
+    command = command_for(program, console)
     terminal = {"tmux": Tmux, "pyte": Pyte, "xterm.js": XtermJs}[kind](
         command, case["columns"])
     try:
@@ -488,8 +494,7 @@ def random_sequence(n, seed, program, console, kind):
     import random
     rng = random.Random(seed * 100003 + n)
     columns = rng.randint(20, 80)
-    wrap = ["luit", "-encoding", "GBK"] if console == "GBK" else []
-    command = ["env", "LANG=C.UTF-8"] + wrap + [program]
+    command = command_for(program, console)
     # pyte cuts its rows as xterm does, and here it says it is xterm, so that
     # a change of width whose answer cannot tell the kinds apart is taken
     # right before any has told (the cases hold the program to it unnamed).

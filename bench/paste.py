@@ -18,17 +18,8 @@ import on_a_pty  # noqa: E402
 def paste(program, size):
     process, master = on_a_pty.start([program], 50, 80,
                                      dict(os.environ, LANG="C.UTF-8"))
-
-    def until(texts, seconds):
-        seen, end = b"", time.time() + seconds
-        while time.time() < end:
-            if select.select([master], [], [], 0.05)[0]:
-                seen += os.read(master, 65536)
-                if any(text in seen for text in texts):
-                    return True
-        return False
-
-    until([b"\x1b[6n"], 5)  # the first line's question, never answered
+    # The first line's question, never answered.
+    on_a_pty.read_until(master, [b"\x1b[6n"], 5)
     start = time.time()
     rest = memoryview(b"a" * size + b"\r")
     while rest:
@@ -38,7 +29,8 @@ def paste(program, size):
         if writable:
             rest = rest[os.write(master, rest[:4096]):]
     # The reply in either build's encoding.
-    answered = until(["输入错误".encode(), "输入错误".encode("gbk")], 600)
+    answered, _ = on_a_pty.read_until(
+        master, ["输入错误".encode(), "输入错误".encode("gbk")], 600)
     seconds = time.time() - start
     process.kill()
     process.wait()

@@ -4,9 +4,11 @@ the caller reads and writes as the terminal would."""
 import fcntl
 import os
 import pty
+import select
 import struct
 import subprocess
 import termios
+import time
 
 
 def set_size(master, rows, columns):
@@ -26,3 +28,19 @@ def start(command, rows, columns, env):
         preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
     os.close(slave)
     return process, master
+
+
+def read_until(master, texts, seconds, seen=b""):
+    """Reads what the program writes until `seen` and it hold one of `texts`
+    (bytes), for `seconds` at most, or until the program is gone; gives
+    whether they did, and all of it."""
+    end = time.time() + seconds
+    while time.time() < end:
+        if select.select([master], [], [], 0.05)[0]:
+            try:
+                seen += os.read(master, 65536)
+            except OSError:
+                break
+            if any(text in seen for text in texts):
+                return True, seen
+    return False, seen

@@ -5,9 +5,7 @@ prompt: the reply must come, and the keys must have reached the screen.
 Usage: silent_terminal_test.py PROGRAM GBK|UTF-8
 """
 import os
-import select
 import sys
-import time
 
 from facts import SHARED
 import on_a_pty
@@ -24,16 +22,9 @@ def main():
 
     def until(text):
         nonlocal shown
-        end = time.time() + BOUND
-        while time.time() < end:
-            if select.select([master], [], [], 0.1)[0]:
-                try:
-                    shown += os.read(master, 65536)
-                except OSError:
-                    return False
-                if text.encode(encoding) in shown:
-                    return True
-        return False
+        found, shown = on_a_pty.read_until(master, [text.encode(encoding)],
+                                           BOUND, shown)
+        return found
 
     try:
         if not until(SHARED["choice"]):

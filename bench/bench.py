@@ -6,11 +6,14 @@ measured side by side in one run, with the runs alternated.
   `cat` writing the same output bytes to the same place.
 - Start-and-quit (input "6\\n") against a minimal C program that prints the
   menu block, for time and peak resident memory.
+- With --utf8, the UTF-8 build on the same session typed in UTF-8, against
+  this (GBK) build, each to /dev/null.
 - The write calls of the long session, against twice the reads of input plus
   one for each full output buffer, plus one (counted with strace, if
   present).
 
-Usage: bench.py BUILD_DIR [--runs N] [--starts N] [--commands N] [--check]
+Usage: bench.py BUILD_DIR [--utf8 UTF8_BUILD_DIR] [--runs N] [--starts N]
+                [--commands N] [--check]
 --check also compares the session's output with the model of the dialogue.
 """
 import argparse
@@ -146,6 +149,7 @@ def main():
     parser.add_argument("--commands", type=int, default=100000)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--check", action="store_true")
+    parser.add_argument("--utf8", metavar="UTF8_BUILD_DIR")
     args = parser.parse_args()
 
     program = os.path.abspath(os.path.join(args.build, "addrbook"))
@@ -176,11 +180,27 @@ def main():
     cores = sorted(os.sched_getaffinity(0))
     one_core, two_cores = {cores[-1]}, set(cores[-2:])
 
+    utf8_program = None
+    if args.utf8:
+        utf8_program = os.path.abspath(os.path.join(args.utf8, "addrbook"))
+        utf8_typed_path = os.path.join(work, "session.utf8.in")
+        with open(typed_path, "rb") as f, open(utf8_typed_path, "wb") as g:
+            g.write(f.read().decode("gbk").encode("utf-8"))
+        with open(utf8_typed_path, "rb") as stdin:
+            utf8_out = subprocess.run([utf8_program], stdin=stdin, capture_output=True,
+                                      check=True).stdout
+        with open(expected_path, "rb") as f:
+            if utf8_out != f.read().decode("gbk").encode("utf-8"):
+                sys.exit("the UTF-8 build's output is not the GBK build's converted")
+
     null_ours, null_cat, pipe_ours, pipe_cat, long_rss = [], [], [], [], []
+    null_utf8 = []
     for _ in range(args.runs):
         os.sched_setaffinity(0, one_core)
         null_ours.append(run_to_null([program], typed_path))
         null_cat.append(run_to_null([cat, expected_path], quit_path))
+        if utf8_program:
+            null_utf8.append(run_to_null([utf8_program], utf8_typed_path))
         long_rss.append(peak_rss(helper, [program], typed_path))
         os.sched_setaffinity(0, two_cores)
         pipe_ours.append(run_to_pipe([program], typed_path))
@@ -212,12 +232,18 @@ def main():
         print("%-34s %10.2f %10.2f %8.2f %13s %7s" % (
             label, statistics.median(ours) * scale, statistics.median(reference) * scale,
             ratio, spread(per_round), target))
+    if utf8_program:
+        ratio, per_round = ratios(null_utf8, null_ours)
+        print("%-34s %10.2f %10.2f %8.2f %13s %7s" % (
+            "UTF-8 build, long session (ms)", statistics.median(null_utf8) * 1000,
+            statistics.median(null_ours) * 1000, ratio, spread(per_round), "1.5"))
     print("%-34s %10d %10d %8.2f" % (
         "long session, peak RSS (KiB)", statistics.median(long_rss),
         statistics.median(rss_min), statistics.median(long_rss) / statistics.median(rss_min)))
     print()
     print("references: `cat` printing the same %d bytes to the same place; "
-          "bench/minimal.c printing the menu block" % output_size)
+          "bench/minimal.c printing the menu block%s" % (
+              output_size, "; for the UTF-8 build, this GBK build" if utf8_program else ""))
     calls = count_calls(program, typed_path)
     if calls is None:
         print("write calls: not counted (no strace)")

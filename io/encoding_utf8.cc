@@ -4,7 +4,13 @@
 // written. Both go through the C library's iconv.
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -83,30 +89,124 @@ bool isUtf8(std::string_view typed) {
   return toUtf32().whole(typed, 4).has_value();
 }
 
+// What each GBK character shows as in UTF-8, asked of iconv the first time
+// it comes and kept for the run, found by its first byte and the byte after
+// it. One entry packs the UTF-8 bytes (three at most, the low three bytes),
+// how many they are (bits 24 and 25) and how many GBK bytes they stand for
+// (bits 26 and 27); 0 is not asked yet. The table's 128 KiB come zeroed
+// from the system, and only the pages of the characters used are touched.
+class Shown {
+ public:
+  explicit Shown(Iconv& toUtf8) : toUtf8_(toUtf8), table_(zeroedTable()) {}
+  Shown(const Shown&) = delete;
+  Shown& operator=(const Shown&) = delete;
+  ~Shown() { std::free(table_); }
+
+  // What the bytes from `lead` (0x80 or more) show as, `next` the byte after
+  // it.
+  uint32_t of(unsigned char lead, unsigned char next) {
+    uint32_t& entry = table_[(lead - 0x80) << 8 | next];
+    if (entry == 0) entry = ask(lead, next);
+    return entry;
+  }
+  static size_t size(uint32_t entry) { return entry >> 24 & 3; }
+  static size_t taken(uint32_t entry) { return entry >> 26; }
+
+  // Whether `lead` alone, the last byte so far, begins a character that
+  // needs the byte after it.
+  bool begins(unsigned char lead) {
+    const char alone = static_cast<char>(lead);
+    return convert(&alone, 1).incomplete;
+  }
+
+ private:
+  static constexpr size_t kEntries = size_t{0x80} << 8;
+
+  // calloc, failing as operator new does: the new-handler, then bad_alloc.
+  static uint32_t* zeroedTable() {
+    for (;;) {
+      if (void* table = std::calloc(kEntries, sizeof(uint32_t))) {
+        return static_cast<uint32_t*>(table);
+      }
+      std::new_handler handler = std::get_new_handler();
+      if (handler == nullptr) throw std::bad_alloc();
+      handler();
+    }
+  }
+
+  struct Outcome {
+    bool whole = false;
+    bool incomplete = false;
+    uint32_t entry = 0;
+  };
+
+  Outcome convert(const char* bytes, size_t size) {
+    Outcome outcome;
+    unsigned char utf8[3] = {};
+    const char* in = bytes;
+    size_t inLeft = size;
+    char* out = reinterpret_cast<char*>(utf8);
+    size_t outLeft = sizeof utf8;
+    outcome.whole = toUtf8_.convert(&in, &inLeft, &out, &outLeft);
+    outcome.incomplete = !outcome.whole && errno == EINVAL;
+    if (!outcome.whole) toUtf8_.reset();
+    outcome.entry = pack(utf8, sizeof utf8 - outLeft, size - inLeft);
+    return outcome;
+  }
+
+  static uint32_t pack(const unsigned char* utf8, size_t size, size_t taken) {
+    return uint32_t{utf8[0]} | uint32_t{utf8[1]} << 8 |
+           uint32_t{utf8[2]} << 16 | static_cast<uint32_t>(size) << 24 |
+           static_cast<uint32_t>(taken) << 26;
+  }
+
+  // A byte that converts alone is a character of its own; one that begins a
+  // character takes the next with it where the two convert; any other shows
+  // as '?', and the byte after it is read anew.
+  uint32_t ask(unsigned char lead, unsigned char next) {
+    const char pair[2] = {static_cast<char>(lead), static_cast<char>(next)};
+    Outcome alone = convert(pair, 1);
+    if (alone.whole) return alone.entry;
+    if (alone.incomplete) {
+      Outcome both = convert(pair, 2);
+      if (both.whole && taken(both.entry) == 2) return both.entry;
+    }
+    const unsigned char question[3] = {'?', 0, 0};
+    return pack(question, 1, 1);
+  }
+
+  Iconv& toUtf8_;
+  uint32_t* table_;
+};
+
 // Converts GBK output to UTF-8 on its way to the console, one write for each
 // write it is given that fits its buffer: a GBK character of two bytes takes
 // three in UTF-8, so a console's full buffer fits, with a character carried
-// over from the last; a larger write goes on in as many as it takes. A
-// character that a buffer boundary splits waits for its second byte; a byte
-// that is no GBK at all (none of the program's texts or stored fields has one)
-// shows as '?'.
+// over from the last; a larger write goes on in as many as it takes. ASCII
+// passes as it is. A character that a buffer boundary splits waits for its
+// second byte; a byte that is no GBK at all (none of the program's texts or
+// stored fields has one) shows as '?'.
 class Converter final : public Sink {
  public:
   // The buffer is left unset: bytes are read from it only after they are
   // written, and zeroing 96 KiB would cost every start.
   // cppcheck-suppress uninitMemberVar
-  explicit Converter(Sink& out) : out_(out), toUtf8_("UTF-8", "GBK") {}
+  explicit Converter(Sink& out)
+      : out_(out), toUtf8_("UTF-8", "GBK"), shown_(toUtf8_) {}
 
   int write(const char* data, size_t size) override {
-    int error = 0;
     if (waiting_ != 0 && size > 0) {
-      const char pair[2] = {waiting_, data[0]};
+      const uint32_t entry = shown_.of(waiting_, data[0]);
       waiting_ = 0;
-      error = convert(pair, 2);
-      ++data;
-      --size;
+      if (used_ + 3 > sizeof utf8_) {
+        if (int error = handOn(); error != 0) return error;
+      }
+      used_ = put(utf8_ + used_, entry) - utf8_;
+      // A first byte that took nothing with it leaves the next to be read.
+      data += Shown::taken(entry) - 1;
+      size -= Shown::taken(entry) - 1;
     }
-    if (error == 0) error = convert(data, size);
+    int error = convert(data, size);
     return error != 0 ? error : handOn();
   }
 
@@ -115,32 +215,87 @@ class Converter final : public Sink {
 
  private:
   // Converts into the buffer, handing it on whenever it is full. Returns 0,
-  // or the error of the write that stopped it.
+  // or the error of the write that stopped it. Each pass takes as many bytes
+  // as surely fit, three bytes out for each in, so that no byte needs a
+  // check of the room left of its own; ASCII goes eight bytes at a time,
+  // and Chinese two characters at a time. On the benchmark's long session
+  // the UTF-8 build took 5.7 times the GBK build's time with iconv asked for
+  // every write; 4.5 with each character asked once but byte by byte, each
+  // checking the room, and adding each entry's counts; 3.4 with the room
+  // checked once a pass; 2.1 with the counts' common values taken by a
+  // branch; 2.0 with two characters at a time.
+  // An entry's top byte for two bytes shown as three, as most are.
+  static constexpr uint32_t kTwoAsThree = 3 | 2 << 2;
+
   int convert(const char* data, size_t size) {
-    while (size > 0) {
-      char* out = utf8_ + used_;
-      size_t outLeft = sizeof utf8_ - used_;
-      bool done = toUtf8_.convert(&data, &size, &out, &outLeft);
-      int why = errno;
-      used_ = sizeof utf8_ - outLeft;
-      if (done) return 0;
-      int error = 0;
-      if (why == E2BIG) {
-        error = handOn();
-      } else if (why == EINVAL &&
-                 size == 1) {  // a split character's first byte
-        waiting_ = *data;
-        return 0;
-      } else {
-        if (used_ == sizeof utf8_) error = handOn();
-        utf8_[used_++] = '?';
-        ++data;
-        --size;
-        toUtf8_.reset();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
+    size_t at = 0;
+    while (at < size) {
+      const size_t room = (sizeof utf8_ - used_) / 3;
+      if (room < 2) {
+        if (int error = handOn(); error != 0) return error;
+        continue;
       }
-      if (error != 0) return error;
+      // The pass may end one byte late, where a character starts at its
+      // last byte. The buffer's end is kept here rather than in the member,
+      // which every byte's store might otherwise change.
+      const size_t end = at + std::min(size - at, room - 1);
+      char* out = utf8_ + used_;
+      while (at < end) {
+        if (at + 8 <= end) {
+          uint64_t eight;
+          std::memcpy(&eight, bytes + at, 8);
+          if ((eight & 0x8080808080808080U) == 0) {
+            std::memcpy(out, &eight, 8);
+            out += 8;
+            at += 8;
+            continue;
+          }
+        }
+        // The ASCII before the next character that is not, then that
+        // character and any that follow it straight.
+        while (at < end && bytes[at] < 0x80) *out++ = static_cast<char>(bytes[at++]);
+        while (at < end && bytes[at] >= 0x80) {
+          // Two characters of three bytes each at once: their entries are
+          // looked up side by side.
+          if (at + 4 <= end && bytes[at + 2] >= 0x80) {
+            const uint32_t first = shown_.of(bytes[at], bytes[at + 1]);
+            const uint32_t second = shown_.of(bytes[at + 2], bytes[at + 3]);
+            if (first >> 24 == kTwoAsThree && second >> 24 == kTwoAsThree) {
+              put(out, first);
+              put(out + 3, second);
+              out += 6;
+              at += 4;
+              continue;
+            }
+          }
+          uint32_t entry = 0;
+          if (at + 1 < size) {
+            entry = shown_.of(bytes[at], bytes[at + 1]);
+          } else if (shown_.begins(bytes[at])) {
+            waiting_ = bytes[at++];  // a split character's first byte
+            break;
+          } else {
+            entry = shown_.of(bytes[at], 0);
+          }
+          out = put(out, entry);
+          // A branch the processor guesses right, where adding the count
+          // would make each character wait for the last one's entry.
+          at += Shown::taken(entry) == 2 ? 2 : 1;
+        }
+      }
+      used_ = out - utf8_;
     }
     return 0;
+  }
+
+  // The character of `entry` put at `out`, where there is room; gives the
+  // end of it.
+  static char* put(char* out, uint32_t entry) {
+    out[0] = static_cast<char>(entry & 0xFF);
+    out[1] = static_cast<char>(entry >> 8 & 0xFF);
+    out[2] = static_cast<char>(entry >> 16 & 0xFF);
+    return out + (Shown::size(entry) == 3 ? 3 : Shown::size(entry));
   }
 
   // Hands the converted bytes on; returns the write's error, or 0.
@@ -152,7 +307,8 @@ class Converter final : public Sink {
 
   Sink& out_;
   Iconv toUtf8_;
-  char waiting_ = 0;
+  Shown shown_;
+  unsigned char waiting_ = 0;  // 0, or a split character's first byte
   size_t used_ = 0;
   char utf8_[Console::kOutputSize / 2 * 3 + 3];
 };
@@ -180,6 +336,13 @@ std::optional<std::string> consoleFormOf(std::string_view gbk) {
 
 Word decodeUtf8Word(std::string_view typed, size_t keep) {
   Word word;
+  // ASCII is the same bytes in both; most words are ASCII alone.
+  if (std::all_of(typed.begin(), typed.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    word.kept = typed.substr(0, keep);
+    word.length = typed.size();
+    return word;
+  }
   // GBK takes no more bytes than UTF-8 for the characters it has; twice as
   // many leaves room to spare.
   std::optional<std::string> gbk = toGbk().whole(typed, 2);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "io/encoding.h"
@@ -109,6 +110,32 @@ TEST(EncodedOutput, ByteThatIsNoGbkShowsAsQuestionMark) {
   EXPECT_EQ("a?b", throughUtf8Sink("a\xff"
                                    "b",
                                    100));
+}
+
+TEST(EncodedOutput, AFirstByteWithoutItsSecondShowsAsQuestionMark) {
+  // The byte after it is read anew, in the same write or the next.
+  EXPECT_EQ("? b", throughUtf8Sink("\x81 b", 100));
+  EXPECT_EQ("? b", throughUtf8Sink("\x81 b", 1));
+  // ??张: 0xFF can end no character, nor begin one.
+  EXPECT_EQ("??\xe5\xbc\xa0", throughUtf8Sink("\x81\xff\xd5\xc5", 100));
+  EXPECT_EQ("??\xe5\xbc\xa0", throughUtf8Sink("\x81\xff\xd5\xc5", 1));
+}
+
+TEST(EncodedOutput, OutputOfManyBuffersConvertsAsOneText) {
+  // Menu-like text, Chinese, tabs and ASCII runs of every length, far more
+  // than one buffer holds, written in pieces of every kind of size.
+  std::string gbk;
+  for (int i = 0; gbk.size() < 3 * Console::kOutputSize; ++i) {
+    gbk += "\xd0\xf2\xba\xc5\t";  // 序号
+    gbk += std::string(static_cast<size_t>(i % 19), static_cast<char>('a' + i % 26));
+    gbk += "\x80\xa3\xa1\n";  // €！
+  }
+  const std::optional<std::string> whole = consoleFormOf(gbk);
+  ASSERT_TRUE(whole.has_value());
+  const size_t chunks[] = {1, 3, 4095, Console::kOutputSize, 5 * Console::kOutputSize};
+  for (size_t chunk : chunks) {
+    EXPECT_EQ(*whole, throughUtf8Sink(gbk, chunk)) << chunk;
+  }
 }
 
 // The pause on a UTF-8 console: a character beyond ASCII is taken whole and

@@ -15,8 +15,8 @@ import sys
 import time
 import unicodedata
 
-import resize_test
 from facts import SHARED, labels
+from terminals import Pyte, Unsettled, command_for, luit_problem, missing
 
 NAME = labels("main")[0] + SHARED["colon"]
 TYPED = "a·āb\x01\x05x"
@@ -37,39 +37,38 @@ def two_wide_ambiguous():
 
 
 def run(program, console, columns):
-    terminal = resize_test.Pyte(resize_test.command_for(program, console),
-                                columns)
+    terminal = Pyte(command_for(program, console), columns)
     try:
-        time.sleep(0.5)
         terminal.settle()
         terminal.type(b"1\r")
         terminal.settle()
         for key in TYPED:
             terminal.type(key.encode())
             time.sleep(0.02)
-        # Until the screen shows it, or for ten seconds on a loaded machine.
-        end = time.time() + 10
-        while True:
-            terminal.settle()
-            rows, (row, column) = terminal.snapshot()
-            shown = rows[row]
-            if (shown == NAME + LINE and column == CURSOR) or time.time() > end:
-                break
+        terminal.settle()
+        rows, (row, column) = terminal.snapshot()
+        shown = rows[row]
         if shown != NAME + LINE or column != CURSOR:
             return ("at %d columns the row is %r with the cursor at column "
                     "%d, not %r at %d" % (columns, shown, column,
                                           NAME + LINE, CURSOR))
         return None
+    except Unsettled as why:
+        return "at %d columns: %s" % (columns, why)
     finally:
         terminal.close()
 
 
 def main():
     program, console = sys.argv[1], sys.argv[2]
-    missing = resize_test.available("pyte", console)
-    if missing:
-        print("skipped:", missing)
+    lacking = missing("pyte", console)
+    if lacking:
+        print("skipped:", lacking)
         return 77
+    problem = console == "GBK" and luit_problem()
+    if problem:
+        print("FAIL:", problem)
+        return 1
     two_wide_ambiguous()
     failures = [failure for failure in (run(program, console, columns)
                                         for columns in (80, 28, 27))

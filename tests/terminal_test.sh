@@ -25,26 +25,19 @@ part=${3:-dialogue}
 [ "$console" != WINE ] || [ "$part" = dialogue ] || [ "$part" = tab ] || { echo "skipped: no line editor on Wine's console"; exit 77; }
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 # The main edition's texts, from the dialogue's facts: $t_choice and the like.
-eval "$(python3 "$(dirname "$0")/facts.py" --shell main)"
+here=$(dirname "$0")
+eval "$(python3 "$here/facts.py" --shell main)"
 
-command -v tmux >/dev/null || { echo "skipped: no tmux"; exit 77; }
+command -v tmux >/dev/null || { echo "skipped: no tmux: apt-get install tmux"; exit 77; }
 run=("$program")
 wrap=()  # what the editing test's shell runs in
 patience=100  # tenths of a second that a screen may take to show
 cleanup=:
 if [ "$console" = GBK ]; then
-  command -v luit >/dev/null || { echo "skipped: no luit (Debian's x11-utils)"; exit 77; }
+  command -v luit >/dev/null || { echo "skipped: no luit: apt-get install x11-utils xfonts-encodings"; exit 77; }
   # Debian's luit crashes on GBK without the encoding files of
-  # xfonts-encodings. It needs a terminal: script(1) gives it one.
-  timeout 5 script -qec "luit -encoding GBK printf ok" /dev/null </dev/null >/dev/null 2>&1
-  status=$?
-  if [ $status -eq 124 ]; then
-    echo "FAIL: luit -encoding GBK hangs"; exit 1
-  elif [ $status -gt 128 ]; then
-    echo "FAIL: luit crashed (signal $((status - 128))): install xfonts-encodings"; exit 1
-  elif [ $status -ne 0 ]; then
-    echo "FAIL: luit -encoding GBK cannot start (exit status $status)"; exit 1
-  fi
+  # xfonts-encodings: said at once.
+  problem=$(python3 "$here/terminals.py" luit) || { echo "FAIL: $problem"; exit 1; }
   run=(luit -encoding GBK "$program")
   wrap=(luit -encoding GBK)
 elif [ "$console" = WINE ]; then
@@ -94,9 +87,23 @@ type_() {
   done
   tmux_ send-keys -t "$session" Enter
 }
-# Waits for the count-th showing of `prompt`.
+# Waits for the count-th showing of `prompt`, and for the program to wait
+# for a key.
 shown() {
   eventually showings "$1" "$2" || fail "showing $2 of '$1' never came"
+  ready
+}
+# Waits until the program waits for a key with nothing on its way to it or
+# from it, its terminal `columns` wide where given (terminals.py): keys
+# typed before it has taken the terminal are the terminal's to echo, and a
+# key drawn before the program knows of a new width is drawn for the old.
+# Wine's console is waited for by waitForWineConsole.
+ready() {
+  [ "$console" = WINE ] && return 0
+  local top
+  top=$(tmux_ display -p -t "$session" '#{pane_pid}')
+  python3 "$here/terminals.py" waiting "$top" 30 ${1:-} >"$work/waited" ||
+    fail "$(cat "$work/waited")"
 }
 showings() { [ "$($view | grep -oF -- "$1" | wc -l)" -ge "$2" ]; }
 # Answers the count-th showing of `prompt` with `answer`.
@@ -279,11 +286,11 @@ showsExactly() { [ "$($view | grep -cE -- "$(pattern "$1")")" -eq "$2" ]; }
 # Waits until the view shows `text` on one line only.
 onceOnly() { eventually showsExactly "$1" 1 || fail "not once: $1"; }
 # The window is `columns` wide, or split, or whole again. A person's next key
-# comes well after: luit passes the new width on to the program later than
-# it passes keys, and keys drawn before it knows are drawn at the old width.
-resizeTo() { tmux_ resize-window -t "$session" -x "$1"; sleep 0.3; }
-split() { tmux_ split-window -d -h -t "$session" "sleep 60"; sleep 0.3; }
-unsplit() { tmux_ kill-pane -t "$session.1"; sleep 0.3; }
+# comes once the program has drawn for the new width.
+resized() { ready "$(tmux_ display -p -t "$session.0" '#{pane_width}')"; }
+resizeTo() { tmux_ resize-window -t "$session" -x "$1"; resized; }
+split() { tmux_ split-window -d -h -t "$session" "sleep 60"; resized; }
+unsplit() { tmux_ kill-pane -t "$session.1"; resized; }
 # The next choice and pause, counted on from `choices` and `pauses`.
 choose() { choices=$((choices + 1)); answer "$t_choice" $choices "$1"; }
 endPause() { pauses=$((pauses + 1)); answer "$t_pause" $pauses ""; }

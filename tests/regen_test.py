@@ -16,7 +16,13 @@ sys.path.insert(0, str(HERE))
 from model import Dialogue  # noqa: E402
 from regen import record_typed_for  # noqa: E402
 
-RECORD_LINE = '    ("hometown", 10, "籍贯"),\n'
+
+
+def record_line(facts_text, name):
+    """The line of facts.py's record that states the field `name`, whatever
+    its width and label."""
+    return next(line for line in facts_text.splitlines(keepends=True)
+                if line.lstrip().startswith('("%s",' % name))
 
 
 def regen(tests, *args):
@@ -100,10 +106,14 @@ def main():
         expect(status != 0 and output.name in said,
                "a missing output passes the check")
 
-        # A fields.txt that is not the record, by a width alone.
+        # A fields.txt that is not the record, by a width alone: the
+        # e-mail's, one more than it is.
         tests = fresh()
         typed_for = tests / "dialogue" / "fields.txt"
-        typed_for.write_text(typed_for.read_text().replace("email 10", "email 11"))
+        stated = typed_for.read_text().splitlines(keepends=True)
+        typed_for.write_text("".join(
+            "email %d\n" % (int(line.split()[1]) + 1)
+            if line.split()[0] == "email" else line for line in stated))
         status, said = regen(tests, "--check")
         expect(status != 0 and typed_for.name in said,
                "a stale fields.txt passes the check")
@@ -113,15 +123,17 @@ def main():
         # refused with them.
         names = [name for name, _ in record_of(tests)]
         hometown = names.index("hometown")
+        def added(facts):
+            after = record_line(facts, "hometown")
+            return facts.replace(after, after + '    ("qq", 12, "QQ号"),\n')
+
         for case, change, want, want_names in (
-                ("a new field",
-                 lambda facts: facts.replace(
-                     RECORD_LINE, RECORD_LINE + '    ("qq", 12, "QQ号"),\n'),
+                ("a new field", added,
                  lambda words: {**words, "qq": b"qq"} if "hometown" in words
                  else words,
                  names[:hometown + 1] + ["qq"] + names[hometown + 1:]),
                 ("a removed field",
-                 lambda facts: facts.replace('    ("email", 10, "电子邮箱"),\n', ""),
+                 lambda facts: facts.replace(record_line(facts, "email"), ""),
                  lambda words: {k: v for k, v in words.items() if k != "email"},
                  [name for name in names if name != "email"])):
             got_names, wrong = record_changed(fresh(), change, want)

@@ -144,6 +144,84 @@ def asleep(seen, waits):
     return deadline is None or int(call[1 + deadline[0]], 16) == deadline[1]
 
 
+# A terminal's bytes reach its reader through a buffer the kernel empties
+# later, on a worker of its own: for a while neither end has them, and both
+# sleep. A look with poll() empties that buffer first (n_tty's poll does),
+# and so sees them; a look with FIONREAD does not. The ends the tests do not
+# hold themselves, the program's terminal and the masters that luit and tmux
+# read, are looked at through descriptors of their own: the terminal opened
+# by its name, a master borrowed from its process (pidfd_getfd).
+def readable(fd):
+    import select
+    return bool(select.select([fd], [], [], 0)[0])
+
+
+def typed_waiting(pid):
+    """Whether bytes typed to the terminal of process `pid` wait for it to
+    read them; None where it has no terminal."""
+    try:
+        fd = os.open("/proc/%d/fd/0" % pid, os.O_RDONLY | os.O_NOCTTY | os.O_NONBLOCK)
+    except OSError:
+        return None
+    try:
+        return readable(fd)
+    finally:
+        os.close(fd)
+
+
+def borrowed(pid, fd):
+    """A descriptor of our own for process `pid`'s `fd`; None where the
+    system gives none (before Linux 5.6, or where tracing it is refused)."""
+    import ctypes
+    libc = ctypes.CDLL(None, use_errno=True)
+    numbers = {"x86_64": (434, 438), "aarch64": (434, 438)}.get(platform.machine())
+    if numbers is None:
+        return None
+    pidfd = libc.syscall(numbers[0], pid, 0)
+    if pidfd < 0:
+        return None
+    try:
+        mine = libc.syscall(numbers[1], pidfd, fd, 0)
+        return mine if mine >= 0 else None
+    finally:
+        os.close(pidfd)
+
+
+def master_of(pid, slave):
+    """The number of process `pid`'s master descriptor of the terminal
+    /dev/pts/N `slave` (N alone, where `slave` is None: its one master)."""
+    try:
+        fds = os.listdir("/proc/%d/fd" % pid)
+    except OSError:
+        return None
+    for fd in fds:
+        try:
+            if os.readlink("/proc/%d/fd/%s" % (pid, fd)) not in ("/dev/ptmx", "/dev/pts/ptmx"):
+                continue
+            with open("/proc/%d/fdinfo/%s" % (pid, fd)) as info:
+                index = next((line.split()[1] for line in info
+                              if line.startswith("tty-index:")), None)
+        except OSError:
+            continue
+        if slave is None or "/dev/pts/%s" % index == slave:
+            return int(fd)
+    return None
+
+
+def written_waiting(pid, slave=None):
+    """Whether bytes written to the terminal whose master process `pid`
+    holds (`slave`'s, or its one) wait for it to read them; False where the
+    master cannot be had."""
+    fd = master_of(pid, slave)
+    mine = borrowed(pid, fd) if fd is not None else None
+    if mine is None:
+        return False
+    try:
+        return readable(mine)
+    finally:
+        os.close(mine)
+
+
 def columns_of(pid):
     """The width of the terminal of process `pid`; None where it has none."""
     try:
@@ -175,13 +253,30 @@ def describe(chain, looks):
     return "; ".join(parts)
 
 
-def settle(top, others=(), columns=None, drained=lambda: True, seconds=BOUND):
+def in_flight(chain, server, pane):
+    """What is on its way between the processes of `chain` (luit, the
+    program) and the terminal (tmux's `server`, with the terminal `pane`),
+    said as words; None where nothing."""
+    for pid in chain:
+        if typed_waiting(pid):
+            return "keys typed wait for process %d" % pid
+    for pid in chain[:-1]:
+        if written_waiting(pid):
+            return "output waits for process %d (luit)" % pid
+    if server is not None and written_waiting(server, pane):
+        return "output waits for tmux"
+    return None
+
+
+def settle(top, others=(), columns=None, drained=lambda: True, seconds=BOUND,
+           pane=None):
     """Waits until the program at or below process `top` waits for a key
     with no deadline, the processes between (luit) wait for input so too,
-    `others` (tmux's server) sleep, none of them woken between two looks, the
-    program's terminal is `columns` wide where given, and `drained()` (the
-    emulator has taken all the program wrote). Raises Unsettled, saying what
-    it saw, after `seconds`."""
+    `others` (tmux's server, the master of terminal `pane`) sleep, none of
+    them woken between two looks, no byte on its way between any two of
+    them, the program's terminal is `columns` wide where given, and
+    `drained()` (the emulator has taken all the program wrote). Raises
+    Unsettled, saying what it saw, after `seconds`."""
     end = time.time() + seconds
     last = "nothing yet"
     while time.time() < end:
@@ -195,6 +290,12 @@ def settle(top, others=(), columns=None, drained=lambda: True, seconds=BOUND):
         chain = [pid for pid in chain if pid == chain[-1] or _is_luit(pid)]
         pids = list(others) + chain
         waits = [False] * len(others) + [True] * len(chain)
+        server = others[0] if others else None
+        flying = in_flight(chain, server, pane)
+        if flying:
+            last = flying
+            time.sleep(0.005)
+            continue
         first = [activity(pid, w) for pid, w in zip(pids, waits)]
         if not all(asleep(seen, w) for seen, w in zip(first, waits)):
             last = describe(pids, first)
@@ -206,7 +307,8 @@ def settle(top, others=(), columns=None, drained=lambda: True, seconds=BOUND):
             time.sleep(0.005)
             continue
         time.sleep(0.01)
-        if [activity(pid, w) for pid, w in zip(pids, waits)] == first and drained():
+        if (not in_flight(chain, server, pane) and drained() and
+                [activity(pid, w) for pid, w in zip(pids, waits)] == first):
             return
         last = "woken between two looks: " + describe(pids, first)
     raise Unsettled("the program never came to wait for a key in %d s: %s"
@@ -283,6 +385,19 @@ def missing(kind, console):
 NAMING = ("XTERM_VERSION", "TMUX", "STY")
 
 
+def write_all(fd, data):
+    """All of `data` to `fd`, which may not block."""
+    import select
+    end = time.time() + BOUND
+    while data:
+        try:
+            data = data[os.write(fd, data):]
+        except BlockingIOError:
+            if time.time() > end:
+                raise Unsettled("the program took none of the keys typed")
+            select.select([], [fd], [], 0.1)
+
+
 class Pty:
     """The program on a terminal of this script's own, whose screen an
     emulator in the subclass keeps: feed() takes the program's output,
@@ -295,21 +410,28 @@ class Pty:
                if name not in NAMING}
         env.update(TERM="xterm", **(named or {}))
         self.process, self.master = on_a_pty.start(command, ROWS, columns, env)
+        self.closing = False
         self.lock = threading.Lock()
         self.reader = threading.Thread(target=self.read, daemon=True)
         self.reader.start()
 
     def read(self):
         # Read under the lock, so that drained() sees either the bytes still
-        # waiting on the pty or the emulator having taken them.
+        # waiting on the pty or the emulator having taken them; never
+        # blocking there, and done once the terminal closes, before its
+        # descriptor goes (whose number a later terminal's may take).
         import select
-        while True:
+        os.set_blocking(self.master, False)
+        while not self.closing:
             try:
-                select.select([self.master], [], [])
+                if not select.select([self.master], [], [], 0.1)[0]:
+                    continue
                 with self.lock:
                     data = os.read(self.master, 65536)
                     if data:
                         self.feed(data)
+            except BlockingIOError:
+                continue
             except OSError:
                 return
             if not data:
@@ -317,12 +439,10 @@ class Pty:
 
     def drained(self):
         with self.lock:
-            unread = struct.unpack("i", fcntl.ioctl(self.master, termios.FIONREAD,
-                                                    b"\0" * 4))[0]
-            return unread == 0
+            return not readable(self.master)
 
     def type(self, data):
-        os.write(self.master, data)
+        write_all(self.master, data)
 
     def program(self):
         return program_below(self.process.pid)
@@ -340,6 +460,8 @@ class Pty:
     def close(self):
         self.process.kill()
         self.process.wait()
+        self.closing = True
+        self.reader.join(BOUND)
         os.close(self.master)
 
 
@@ -367,7 +489,7 @@ class Pyte(Pty):
 
         self.screen = Screen(columns, ROWS)
         self.screen.write_process_input = (
-            lambda text: os.write(self.master, text.encode()))
+            lambda text: write_all(self.master, text.encode()))
         self.stream = pyte.ByteStream(self.screen)
         super().__init__(command, columns, named)
 
@@ -410,7 +532,7 @@ class XtermJs(Pty):
         for line in self.node.stdout:
             said = json.loads(line)
             if "answer" in said:
-                os.write(self.master, base64.b64decode(said["answer"]))
+                write_all(self.master, base64.b64decode(said["answer"]))
             else:
                 with self.arrived:
                     self.replies[said["done"]] = said
@@ -465,6 +587,7 @@ class Tmux:
         self.pane = self.tmux("display", "-p", "-t", session, "#{pane_id}").strip()
         self.server = int(self.tmux("display", "-p", "-t", self.pane, "#{pid}"))
         self.top = int(self.tmux("display", "-p", "-t", self.pane, "#{pane_pid}"))
+        self.tty = self.tmux("display", "-p", "-t", self.pane, "#{pane_tty}").strip()
         self.columns = self.width()
 
     def tmux(self, *arguments):
@@ -544,7 +667,7 @@ class Tmux:
 
     def settle(self, seconds=BOUND):
         settle(self.top, others=[self.server], columns=self.columns,
-               seconds=seconds)
+               seconds=seconds, pane=self.tty)
 
     def close(self):
         if self.folder:

@@ -43,7 +43,7 @@ class Source {
 
   // Tab completes the next line typed from `words`, where the source edits
   // lines (a terminal's does); nullptr takes them back. The source keeps
-  // the pointer until then.
+  // the pointer for that one line, and drops it once the line is read.
   virtual void completeNextLineFrom(const GbkCompletions* /*words*/) {}
 };
 
@@ -123,8 +123,8 @@ class Console {
     return failure_;
   }
 
-  // Tab completes the next line typed from `words`, in GBK, until this is
-  // called again with nullptr (Source::completeNextLineFrom()).
+  // Tab completes the next line typed from `words`, in GBK, that line only
+  // (Source::completeNextLineFrom()); nullptr takes them back before it.
   void completeNextLineFrom(const GbkCompletions* words) {
     source_.completeNextLineFrom(words);
   }

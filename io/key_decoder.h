@@ -113,7 +113,7 @@ class KeyDecoder {
   [[nodiscard]] bool waitingAfterEscape() const {
     return state_ == State::kEscape;
   }
-  // The bytes of the character that the last key() gave.
+  // The bytes of the character of the last text key that take() gave.
   [[nodiscard]] const std::string& character() const { return character_; }
   // Forgets any key begun and not ended, for a new line.
   void reset();

@@ -836,7 +836,7 @@ TEST(LineEditor, APromptThatFillsItsRowGoesOnWithTheLine) {
   EXPECT_TRUE(typing.screen.goesOn(1));
 }
 
-TEST(LineEditor, AmbiguousWidthIsMeasuredOnce) {
+TEST(LineEditor, AmbiguousWidthIsTheTerminals) {
   Typing wide(Charset::kGbk, 20, "> ", 2);
   EXPECT_EQ(2u, wide.editor.ambiguousColumns());
   // The middle dot, two columns on such a terminal, and the line wraps by it.

@@ -6,9 +6,10 @@
 // line feed, the bell and the escape sequences the editor writes (cursor up,
 // down and right, home, save and restore, erase below, in the row and all).
 // It answers CSI 6n with where its cursor is, if it is set to, and takes a
-// change of width as one of two kinds of terminal does: rewrapping its rows,
-// as tmux and most current terminals, or cutting them, as xterm. Rows grow
-// downward without end; row 0 is where the prompt starts.
+// change of width as one of three kinds of terminal does (Resize): rewrapping
+// its rows, as tmux and most current terminals, cutting them, as xterm, or
+// both, as xterm.js. Rows grow downward without end; row 0 is where the
+// prompt starts.
 #pragma once
 
 #include <algorithm>

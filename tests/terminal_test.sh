@@ -25,7 +25,7 @@ part=${3:-dialogue}
 [ "$console" != WINE ] || [ "$part" = dialogue ] || [ "$part" = tab ] || { echo "skipped: no line editor on Wine's console"; exit 77; }
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 # The main edition's texts, from the dialogue's facts: $t_choice and the like.
-here=$(dirname "$0")
+here=$(cd "$(dirname "$0")" && pwd)
 eval "$(python3 "$here/facts.py" --shell main)"
 
 command -v tmux >/dev/null || { echo "skipped: no tmux: apt-get install tmux"; exit 77; }
@@ -38,8 +38,8 @@ if [ "$console" = GBK ]; then
   # Debian's luit crashes on GBK without the encoding files of
   # xfonts-encodings: said at once.
   problem=$(python3 "$here/terminals.py" luit) || { echo "FAIL: $problem"; exit 1; }
-  run=(luit -encoding GBK "$program")
-  wrap=(luit -encoding GBK)
+  run=(luit -encoding GBK "$here/after_luit.sh" "$program")
+  wrap=(luit -encoding GBK "$here/after_luit.sh")
 elif [ "$console" = WINE ]; then
   . "$(dirname "$0")/wine_prefix.sh"
   cleanup=wine_cleanup

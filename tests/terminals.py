@@ -222,6 +222,22 @@ def written_waiting(pid, slave=None):
         os.close(mine)
 
 
+def editing(pid):
+    """Whether the terminal of process `pid` is in the line editor's mode:
+    no line editing of its own, no echo."""
+    try:
+        fd = os.open("/proc/%d/fd/0" % pid, os.O_RDONLY | os.O_NOCTTY | os.O_NONBLOCK)
+    except OSError:
+        return False
+    try:
+        lflag = termios.tcgetattr(fd)[3]
+        return not lflag & (termios.ICANON | termios.ECHO)
+    except termios.error:
+        return False
+    finally:
+        os.close(fd)
+
+
 def columns_of(pid):
     """The width of the terminal of process `pid`; None where it has none."""
     try:
@@ -301,6 +317,10 @@ def settle(top, others=(), columns=None, drained=lambda: True, seconds=BOUND,
             last = describe(pids, first)
             time.sleep(0.005)
             continue
+        if not editing(chain[-1]):
+            last = "the program's terminal is not in the editor's mode"
+            time.sleep(0.005)
+            continue
         wide = columns_of(chain[-1])
         if columns is not None and wide != columns:
             last = "the program's terminal is %s columns wide, not %d" % (wide, columns)
@@ -333,8 +353,9 @@ def _is_luit(pid):
 
 def command_for(program, console):
     """The program as a terminal of these tests runs it: in a UTF-8 locale,
-    a GBK build through luit."""
-    wrap = ["luit", "-encoding", "GBK"] if console == "GBK" else []
+    a GBK build through luit, started once luit is ready (after_luit.sh)."""
+    wrap = (["luit", "-encoding", "GBK", os.path.join(HERE, "after_luit.sh")]
+            if console == "GBK" else [])
     return ["env", "LANG=C.UTF-8"] + wrap + [program]
 
 

@@ -24,9 +24,11 @@ volatile sig_atomic_t editing = 0;
 volatile sig_atomic_t stops = 0;
 volatile sig_atomic_t resized = 0;
 
-// The signals that end the program, whose default it keeps after putting
+// The signals whose default ends the program, which it keeps after putting
 // the terminal back; those that stop it; and the change of width.
-constexpr int kEnding[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
+constexpr int kEnding[] = {SIGINT,  SIGQUIT, SIGTERM,   SIGHUP,
+                           SIGALRM, SIGPIPE, SIGUSR1,   SIGUSR2,
+                           SIGPROF, SIGXCPU, SIGVTALRM, SIGXFSZ};
 constexpr int kStopping[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 constexpr size_t kSignals = std::size(kEnding) + std::size(kStopping) + 1;
 struct sigaction actionsBefore[kSignals];

@@ -37,6 +37,11 @@ def main():
         os.setpgid(0, 0)
         foreground(os.getpid())
         signal.signal(signal.SIGTTOU, signal.SIG_DFL)
+        # As a shell starts it: Python's own ignoring of SIGPIPE and SIGXFSZ
+        # left behind. A signal that dumps core ends it with no core left.
+        signal.signal(signal.SIGPIPE, signal.SIG_DFL)
+        signal.signal(signal.SIGXFSZ, signal.SIG_DFL)
+        resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
         if "ignore-hup" in sys.argv[3:]:
             signal.signal(signal.SIGHUP, signal.SIG_IGN)
         for option in sys.argv[3:]:

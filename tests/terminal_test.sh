@@ -393,6 +393,12 @@ wayOut() {
       ;;
     C-c | C-d) keys "$end" ;;
     TERM | HUP) kill -"$end" "$pid" ;;
+    SIG*)
+      # Any signal whose default ends the program, at the add prompt.
+      type_ 1
+      shown "$t_prompt_name" 1
+      kill -"${end#SIG}" "$pid"
+      ;;
     TERM-in-a-line)
       # Its line feed ends the line typed, and the shell's own starts anew.
       keys -l ab; waitFor "${t_choice}ab"
@@ -486,6 +492,10 @@ waysOut() {
   wayOut TERM-in-a-line 143
   wayOut TERM-keys-waiting 143 no-fg
   wayOut HUP-ignored 0 ignore-hup
+  local signal
+  for signal in ALRM PIPE USR1 USR2 PROF XCPU VTALRM XFSZ; do
+    wayOut "SIG$signal" $((128 + $(kill -l "$signal")))
+  done
   # As much address space as a run takes, and 400 KiB more; not under the
   # sanitizers, which need far more than the program.
   if [ -z "${ADDRBOOK_SANITIZED:-}" ]; then

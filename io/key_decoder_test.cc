@@ -94,6 +94,17 @@ TEST(KeyDecoder, BytesMakeKeys) {
        utf8,
        "\x1b[" + std::string(KeyDecoder::kLongestParameters, '1') + "C",
        {"Right"}},
+      // Ctrl+Left with one parameter byte too many moves no word.
+      {"a sequence one byte overlong, then one that is not",
+       utf8,
+       "\x1b[" + std::string(KeyDecoder::kLongestParameters - 1, '0') +
+           ";5D\x1b[D",
+       {"Left"}},
+      {"a broken GBK character, a control key, then a letter",
+       gbk,
+       "\x81\x02"
+       "a",
+       {"Ctrl+B", "=a"}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.keys, keysOf(c.charset, c.bytes)) << c.name;

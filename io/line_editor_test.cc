@@ -277,6 +277,10 @@ TEST(LineEditor, Keys) {
            kHome + "\x14",
        "ab"},
       {"undo takes back a run of typing", utf8, "abc\x1f", ""},
+      {"a yank is an undo step of its own", utf8, "ab\x15" "cd\x19\x1f", "cd"},
+      {"ctrl+t is an undo step", gbk, "abc" + kLeft + "\x14\x1f", "abc"},
+      {"a removal of nothing leaves removals joined", utf8,
+       "ab cd\x17\x0b\x17\x19", "ab cd"},
       {"undo takes back each removal", gbk, "ab cd\x17\x7f\x1f\x1f", "ab cd"},
       {"ctrl+x ctrl+u is undo", utf8, "ab\x17\x18\x15", "ab"},
       {"undo goes no further back than the empty line", utf8,
@@ -459,6 +463,20 @@ TEST(LineEditor, SearchFindsEarlierLines) {
            kHome + "x",
        "xbanana"},
       {"nothing found keeps the line", "draft\x12zz", "draft"},
+      {"a forward search from an earlier line stops short of the line "
+       "being typed",
+       "zz" + kUp + kUp + "\x13zz", "banana"},
+      {"the cursor stays where the text was found",
+       "\x12"
+       "ap" +
+           kRight + "X",
+       "aXpricot"},
+      {"a search that found nothing starts the undo list anew",
+       "xy\x12qq" + kRight + "\x1f", "xy"},
+      {"backspace to no text shows the line the search began at",
+       "draft\x12"
+       "a\x7f",
+       "draft"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -538,6 +556,7 @@ TEST(LineEditor, TabCompletesFromTheWordsHandedOn) {
       {"none", "x\t", "x", 1},
       {"already whole", "ab\t", "ab", 0},
       {"the word before the cursor", "x a\t", "x ab", 0},
+      {"the completion is an undo step of its own", kLi + "\t\x1f", kLi, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -564,6 +583,31 @@ TEST(LineEditor, SecondTabListsTheWordsUnderTheLine) {
   EXPECT_EQ("wang", typing.editor.line());
   EXPECT_EQ(LineEditor::Event::kLine, typing.type("x\r"));
   EXPECT_EQ("wangx\n", typing.editor.line());
+}
+
+TEST(LineEditor, TabNeverMakesTheLineLongerThanItsLongest) {
+  const ConsoleWordList names({"ab"});
+  const std::string room(LineEditor::kLongestLine - 2, ' ');
+  Typing fits(Charset::kUtf8, 80);
+  fits.begin(&names);
+  fits.type(room + "a\t");
+  EXPECT_EQ(room + "ab", fits.editor.line());
+  Typing full(Charset::kUtf8, 80);
+  full.begin(&names);
+  full.type(room + " a\t");
+  EXPECT_EQ(room + " a", full.editor.line());
+}
+
+TEST(LineEditor, TabsListingFillsItsRowsToTheLastColumn) {
+  // 15 columns, two spaces and 5 (a李敏): one row of 22.
+  const std::string fifteen(15, 'a');
+  const ConsoleWordList names({fifteen, "a" + std::string("\xe6\x9d\x8e\xe6\x95\x8f")});
+  Typing typing(Charset::kUtf8, 22, "n: ");
+  typing.begin(&names);
+  typing.type("a\t");
+  typing.above = "n: a" + fifteen + "  a\xe6\x9d\x8e\xe6\x95\x8f";
+  typing.type("\t");
+  EXPECT_EQ("a", typing.editor.line());
 }
 
 TEST(LineEditor, TabCountsInWholeCharacters) {

@@ -71,6 +71,19 @@ TEST(LineText, UndoTakesBackARunOfTypingAsOneStep) {
   EXPECT_EQ("other", line.text());
 }
 
+TEST(LineText, UndoKeepsTheNewestSteps) {
+  // One step more than undo keeps: the oldest goes.
+  LineText line(Charset::kUtf8);
+  for (size_t i = 0; i <= LineText::kUndoSteps; ++i) {
+    line.insert(std::to_string(i % 10), true);
+  }
+  ASSERT_TRUE(line.undo());
+  EXPECT_EQ(LineText::kUndoSteps, line.text().size());
+  for (size_t i = 1; i < LineText::kUndoSteps; ++i) ASSERT_TRUE(line.undo());
+  EXPECT_EQ("0", line.text());
+  EXPECT_FALSE(line.undo());
+}
+
 TEST(LineText, EditsThatWouldPassTheLongestAreNotMade) {
   LineText line(Charset::kUtf8);
   ASSERT_TRUE(line.insert(std::string(LineText::kLongest, 'a'), true));

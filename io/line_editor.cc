@@ -281,10 +281,11 @@ LineEditor::Event LineEditor::run(Command command, Last last,
   }
   if (std::optional<Span> killed = killedBy(command)) {
     bool join = last == Last::kKill;
+    bool atEnd = killed->to == line().size();
     if (text_.kill(killed->from, killed->to, join) || join) {
       last_ = Last::kKill;
     }
-    drawLine(screen);
+    atEnd ? eraseAfterEnd(screen) : drawLine(screen);
     return Event::kNone;
   }
   size_t at = text_.cursor();
@@ -297,9 +298,15 @@ LineEditor::Event LineEditor::run(Command command, Last last,
     case Command::kDeleteChar:
       if (!text_.erase(at, text_.after(at))) return Event::kNone;
       break;
-    case Command::kBackwardDeleteChar:
+    case Command::kBackwardDeleteChar: {
+      bool atEnd = at == line().size();
       if (!text_.erase(text_.before(at), at)) return Event::kNone;
+      if (atEnd) {
+        eraseAfterEnd(screen);
+        return Event::kNone;
+      }
       break;
+    }
     case Command::kYank:
       if (!text_.yank()) return Event::kNone;
       last_ = Last::kYank;
@@ -600,6 +607,21 @@ void LineEditor::drawLine(std::string& screen) {
   moveTo(from, screen);
   screen += "\x1b[J";
   writeLine(from, screen);
+}
+
+void LineEditor::eraseAfterEnd(std::string& screen) {
+  // The line before the cursor stands as drawn: the cursor goes back to its
+  // end, and what stood after it is erased, a few bytes however long the
+  // line. Erased from a row's start, a terminal that rewraps would take the
+  // row above as ended there: then the line is drawn anew.
+  Place end = placeOf(line().size());
+  Place from = promptEnd();
+  if ((end.column == 0 && end.row > 0) || (from.column == 0 && from.row > 0)) {
+    drawLine(screen);
+    return;
+  }
+  moveTo(end, screen);
+  screen += "\x1b[J";
 }
 
 void LineEditor::drawPromptAndLine(std::string& screen) {

@@ -178,6 +178,8 @@ class LineEditor {
   // width, from where the terminal's answer, or its want, says the prompt
   // now starts.
   void drawLine(std::string& screen);
+  // After text removed from the line's end, the cursor now there.
+  void eraseAfterEnd(std::string& screen);
   void drawPromptAndLine(std::string& screen);
   void drawAtNewWidth(std::string& screen);
   // Writes the line from `from`, where the screen's cursor stands, and puts

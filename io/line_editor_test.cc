@@ -308,6 +308,29 @@ TEST(LineEditor, CtrlDOnAnEmptyLineEndsInput) {
   EXPECT_EQ(LineEditor::Event::kEndOfInput, afterEdits.type("ab\x15\x04"));
 }
 
+TEST(LineEditor, RemovingAtTheEndOfALongLineWritesAFewBytes) {
+  // 4,000 bytes on 80 columns, wide characters among them; each removal at
+  // the end is checked on the screen as it is typed, across rows too.
+  std::string line;
+  while (line.size() < 3990) line += "abc " + kZhang + "de";
+  for (const std::string& key : {kBackspace, std::string("\x17"),
+                                 std::string(kAlt + "\x7f"), kBackspace}) {
+    SCOPED_TRACE(key);
+    Typing typing(Charset::kUtf8, 80);
+    typing.type(line);
+    std::string bytes;
+    std::string_view typed(key);
+    typing.editor.feed(typed, bytes);
+    EXPECT_LE(bytes.size(), 16u);
+    typing.show(bytes);
+    typing.check();
+  }
+  // A line that then ends a row exactly is drawn anew, and right.
+  Typing exact(Charset::kUtf8, 20, "> ");
+  exact.type(std::string(18, 'x') + "y" + kBackspace + "y" + kBackspace);
+  exact.type(std::string(19, 'x') + "yz" + kBackspace + kBackspace + "\x17");
+}
+
 TEST(LineEditor, TypingAtTheEndWritesJustTheCharacters) {
   Typing typing(Charset::kUtf8, 80);
   std::string bytes;

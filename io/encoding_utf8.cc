@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -196,12 +196,13 @@ class Converter final : public Sink {
 
   int write(const char* data, size_t size) override {
     if (waiting_ != 0 && size > 0) {
-      const uint32_t entry = shown_.of(waiting_, data[0]);
+      const uint32_t entry =
+          shown_.of(waiting_, static_cast<unsigned char>(data[0]));
       waiting_ = 0;
       if (used_ + 3 > sizeof utf8_) {
         if (int error = handOn(); error != 0) return error;
       }
-      used_ = put(utf8_ + used_, entry) - utf8_;
+      used_ = static_cast<size_t>(put(utf8_ + used_, entry) - utf8_);
       // A first byte that took nothing with it leaves the next to be read.
       data += Shown::taken(entry) - 1;
       size -= Shown::taken(entry) - 1;
@@ -237,56 +238,67 @@ class Converter final : public Sink {
         continue;
       }
       // The pass may end one byte late, where a character starts at its
-      // last byte. The buffer's end is kept here rather than in the member,
-      // which every byte's store might otherwise change.
-      const size_t end = at + std::min(size - at, room - 1);
-      char* out = utf8_ + used_;
-      while (at < end) {
-        if (at + 8 <= end) {
-          uint64_t eight;
-          std::memcpy(&eight, bytes + at, 8);
-          if ((eight & 0x8080808080808080U) == 0) {
-            std::memcpy(out, &eight, 8);
-            out += 8;
-            at += 8;
-            continue;
-          }
-        }
-        // The ASCII before the next character that is not, then that
-        // character and any that follow it straight.
-        while (at < end && bytes[at] < 0x80) *out++ = static_cast<char>(bytes[at++]);
-        while (at < end && bytes[at] >= 0x80) {
-          // Two characters of three bytes each at once: their entries are
-          // looked up side by side.
-          if (at + 4 <= end && bytes[at + 2] >= 0x80) {
-            const uint32_t first = shown_.of(bytes[at], bytes[at + 1]);
-            const uint32_t second = shown_.of(bytes[at + 2], bytes[at + 3]);
-            if (first >> 24 == kTwoAsThree && second >> 24 == kTwoAsThree) {
-              put(out, first);
-              put(out + 3, second);
-              out += 6;
-              at += 4;
-              continue;
-            }
-          }
-          uint32_t entry = 0;
-          if (at + 1 < size) {
-            entry = shown_.of(bytes[at], bytes[at + 1]);
-          } else if (shown_.begins(bytes[at])) {
-            waiting_ = bytes[at++];  // a split character's first byte
-            break;
-          } else {
-            entry = shown_.of(bytes[at], 0);
-          }
-          out = put(out, entry);
-          // A branch the processor guesses right, where adding the count
-          // would make each character wait for the last one's entry.
-          at += Shown::taken(entry) == 2 ? 2 : 1;
-        }
-      }
-      used_ = out - utf8_;
+      // last byte.
+      at = pass(bytes, at, at + std::min(size - at, room - 1), size);
     }
     return 0;
+  }
+
+  // Converts `bytes` from `at` to `end` (of `size`) into the buffer, which
+  // has room for them; gives where it stopped. The buffer's end is kept
+  // here rather than in the member, which every byte's store might
+  // otherwise change.
+  size_t pass(const unsigned char* bytes, size_t at, size_t end, size_t size) {
+    char* out = utf8_ + used_;
+    while (at < end) {
+      uint64_t eight = 0;
+      if (at + 8 <= end) std::memcpy(&eight, bytes + at, 8);
+      if (at + 8 <= end && (eight & 0x8080808080808080U) == 0) {
+        std::memcpy(out, &eight, 8);
+        out += 8;
+        at += 8;
+        continue;
+      }
+      // The ASCII before the next character that is not, then that
+      // character and any that follow it straight.
+      while (at < end && bytes[at] < 0x80) {
+        *out++ = static_cast<char>(bytes[at++]);
+      }
+      while (at < end && bytes[at] >= 0x80) {
+        at = character(bytes, at, end, size, out);
+      }
+    }
+    used_ = static_cast<size_t>(out - utf8_);
+    return at;
+  }
+
+  // Puts the character at `at` (0x80 or more) at `out`, and the next with
+  // it where both are two bytes shown as three, moving `out` on; gives
+  // where the next character starts. A first byte that ends the write
+  // waits for the next.
+  size_t character(const unsigned char* bytes, size_t at, size_t end,
+                   size_t size, char*& out) {
+    // Two characters at once: their entries are looked up side by side.
+    if (at + 4 <= end && bytes[at + 2] >= 0x80) {
+      const uint32_t first = shown_.of(bytes[at], bytes[at + 1]);
+      const uint32_t second = shown_.of(bytes[at + 2], bytes[at + 3]);
+      if (first >> 24 == kTwoAsThree && second >> 24 == kTwoAsThree) {
+        put(out, first);
+        put(out + 3, second);
+        out += 6;
+        return at + 4;
+      }
+    }
+    if (at + 1 == size && shown_.begins(bytes[at])) {
+      waiting_ = bytes[at];
+      return size;
+    }
+    const uint32_t entry =
+        shown_.of(bytes[at], at + 1 < size ? bytes[at + 1] : 0);
+    out = put(out, entry);
+    // A branch the processor guesses right, where adding the count would
+    // make each character wait for the last one's entry.
+    return at + (Shown::taken(entry) == 2 ? 2 : 1);
   }
 
   // The character of `entry` put at `out`, where there is room; gives the
@@ -337,8 +349,9 @@ std::optional<std::string> consoleFormOf(std::string_view gbk) {
 Word decodeUtf8Word(std::string_view typed, size_t keep) {
   Word word;
   // ASCII is the same bytes in both; most words are ASCII alone.
-  if (std::all_of(typed.begin(), typed.end(),
-                  [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+  if (std::all_of(typed.begin(), typed.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x80;
+      })) {
     word.kept = typed.substr(0, keep);
     word.length = typed.size();
     return word;

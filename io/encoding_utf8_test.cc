@@ -127,12 +127,14 @@ TEST(EncodedOutput, OutputOfManyBuffersConvertsAsOneText) {
   std::string gbk;
   for (int i = 0; gbk.size() < 3 * Console::kOutputSize; ++i) {
     gbk += "\xd0\xf2\xba\xc5\t";  // 序号
-    gbk += std::string(static_cast<size_t>(i % 19), static_cast<char>('a' + i % 26));
+    gbk += std::string(static_cast<size_t>(i % 19),
+                       static_cast<char>('a' + i % 26));
     gbk += "\x80\xa3\xa1\n";  // €！
   }
   const std::optional<std::string> whole = consoleFormOf(gbk);
   ASSERT_TRUE(whole.has_value());
-  const size_t chunks[] = {1, 3, 4095, Console::kOutputSize, 5 * Console::kOutputSize};
+  const size_t chunks[] = {1, 3, 4095, Console::kOutputSize,
+                           5 * Console::kOutputSize};
   for (size_t chunk : chunks) {
     EXPECT_EQ(*whole, throughUtf8Sink(gbk, chunk)) << chunk;
   }

@@ -277,7 +277,10 @@ TEST(LineEditor, Keys) {
            kHome + "\x14",
        "ab"},
       {"undo takes back a run of typing", utf8, "abc\x1f", ""},
-      {"a yank is an undo step of its own", utf8, "ab\x15" "cd\x19\x1f", "cd"},
+      {"a yank is an undo step of its own", utf8,
+       "ab\x15"
+       "cd\x19\x1f",
+       "cd"},
       {"ctrl+t is an undo step", gbk, "abc" + kLeft + "\x14\x1f", "abc"},
       {"a removal of nothing leaves removals joined", utf8,
        "ab cd\x17\x0b\x17\x19", "ab cd"},
@@ -624,7 +627,8 @@ TEST(LineEditor, TabNeverMakesTheLineLongerThanItsLongest) {
 TEST(LineEditor, TabsListingFillsItsRowsToTheLastColumn) {
   // 15 columns, two spaces and 5 (a李敏): one row of 22.
   const std::string fifteen(15, 'a');
-  const ConsoleWordList names({fifteen, "a" + std::string("\xe6\x9d\x8e\xe6\x95\x8f")});
+  const ConsoleWordList names(
+      {fifteen, "a" + std::string("\xe6\x9d\x8e\xe6\x95\x8f")});
   Typing typing(Charset::kUtf8, 22, "n: ");
   typing.begin(&names);
   typing.type("a\t");

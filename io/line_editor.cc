@@ -16,6 +16,10 @@ constexpr int kAnswerPatience = 250;
 // The longest answer to CSI 6n that is read: ESC [ row ; column R, each at
 // most the five digits escapeParameter() reads, and a little to spare.
 constexpr size_t kLongestAnswer = 24;
+// Keys typed while an answer is awaited are kept until it comes; a terminal
+// that lets this many through first is taken not to answer, so that a paste
+// of any size is kept in a few KiB.
+constexpr size_t kKeptWhileAsking = 4096;
 
 // Saves the cursor's place, and goes back to it.
 constexpr std::string_view kSaveCursor =
@@ -87,6 +91,7 @@ void LineEditor::begin(std::string_view prompt, size_t columns,
 LineEditor::Event LineEditor::feed(std::string_view& typed,
                                    std::string& screen) {
   for (;;) {
+    if (screen.size() >= kScreenBatch) return Event::kNone;
     char byte = 0;
     if (replayed_ < replay_.size()) {
       byte = replay_[replayed_++];
@@ -138,6 +143,12 @@ void LineEditor::keepWhileAsking(char byte, std::string& screen) {
   // taken once the editor knows where its cursor is. Only the last bytes
   // kept can be an answer, so a long paste is looked through once.
   kept_ += byte;
+  if (kept_.size() > kKeptWhileAsking) {
+    owed_ += asked_.size();
+    asked_.clear();
+    answered(screen);
+    return;
+  }
   if (byte != 'R') return;
   size_t from =
       kept_.size() > kLongestAnswer ? kept_.size() - kLongestAnswer : 0;

@@ -42,6 +42,9 @@ class LineEditor {
   static constexpr size_t kLongestLine = LineText::kLongest;
   // How many earlier lines Up reaches back to.
   static constexpr size_t kHistoryLines = 100;
+  // feed() stops once it has drawn this many bytes, for its caller to write
+  // them: a long run of keys is drawn as it goes, never kept whole.
+  static constexpr size_t kScreenBatch = size_t{64} * 1024;
 
   explicit LineEditor(Charset charset)
       : charset_(charset), decoder_(charset), text_(charset) {}
@@ -59,12 +62,16 @@ class LineEditor {
              const ConsoleCompletions* completions = nullptr);
 
   // Takes the bytes typed from the front of `typed`, and any it kept from
-  // earlier, until one of them ends the line or none is left, and adds to
-  // `screen` what shows their effect; `typed` keeps what was not taken. On
-  // kLine the line is line(), and the cursor is at the start of the next
-  // screen line; begin() starts another, and feed() goes on with what is
-  // left, even with nothing more typed.
+  // earlier, until one of them ends the line, none is left, or `screen`
+  // holds kScreenBatch bytes, and adds to `screen` what shows their effect;
+  // `typed` keeps what was not taken, and holding() says whether bytes it
+  // kept wait. On kLine the line is line(), and the cursor is at the start
+  // of the next screen line; begin() starts another, and feed() goes on
+  // with what is left, even with nothing more typed.
   Event feed(std::string_view& typed, std::string& screen);
+  // Whether keys kept while an answer was awaited wait to be taken by the
+  // next feed(), with nothing more typed.
+  [[nodiscard]] bool holding() const { return replayed_ < replay_.size(); }
 
   // The screen is now `columns` wide: asks the terminal where its cursor
   // is, and draws the line anew once it knows, or once pause() says that no
@@ -74,8 +81,9 @@ class LineEditor {
   // How many milliseconds to wait for the next byte before pause(), while
   // the editor waits for bytes that may never come: in a search, the rest of
   // what may be an escape sequence, or the terminal's answer to where its
-  // cursor is, keys typed meanwhile kept until it knows. 0 while it waits
-  // for nothing, as long as the next key takes.
+  // cursor is, keys typed meanwhile kept until it knows (a few KiB of them
+  // at most: a terminal that lets more through is not answering). 0 while it
+  // waits for nothing, as long as the next key takes.
   [[nodiscard]] int patience() const;
 
   // No byte came within patience(): a lone Esc in a search is the Esc key

@@ -747,6 +747,56 @@ TEST(LineEditor, AChangeOfWidthDrawsTheLineOnceAtTheNewWidth) {
   }
 }
 
+TEST(LineEditor, KeysTypedWhileAnAnswerIsAwaitedAreKeptInAFewKiB) {
+  // A terminal slow to answer where its cursor went after a change of
+  // width, and a paste far longer than the keys kept: the editor stops
+  // waiting and takes them, never holding the paste whole. The answer that
+  // comes at last is dropped.
+  Typing typing(Charset::kUtf8, 80);
+  typing.slow = true;
+  std::string asked;
+  typing.screen.resize(60, TestingScreen::Resize::kRewraps);
+  typing.columns = 60;
+  typing.editor.resize(60, asked);
+  typing.show(asked);
+  ASSERT_GT(typing.editor.patience(), 0);
+  const std::string paste(5 * 4096, 'a');
+  std::string bytes;
+  std::string_view typed(paste);
+  while (!typed.empty() || typing.editor.holding()) {
+    typing.editor.feed(typed, bytes);
+    EXPECT_LE(bytes.size(), LineEditor::kScreenBatch + 4096);
+    bytes.clear();
+  }
+  EXPECT_EQ(0, typing.editor.patience());
+  EXPECT_EQ(paste.substr(0, LineEditor::kLongestLine), typing.editor.line());
+  typing.slow = false;
+  typing.show("");
+  EXPECT_EQ(paste.substr(0, LineEditor::kLongestLine), typing.editor.line());
+}
+
+TEST(LineEditor, ALongRunOfKeysIsDrawnInBatches) {
+  // Each Ctrl+Y and Ctrl+_ draws a line of 2,000 bytes anew: feed() stops
+  // after a batch, the keys left for the next call.
+  Typing typing(Charset::kUtf8, 80);
+  typing.type(std::string(2000, 'a') + "\x17");
+  std::string keys;
+  for (int i = 0; i < 200; ++i) keys += "\x19\x1f";
+  std::string_view typed(keys);
+  std::string bytes;
+  size_t calls = 0;
+  while (!typed.empty()) {
+    typing.editor.feed(typed, bytes);
+    EXPECT_LE(bytes.size(), LineEditor::kScreenBatch + 4096);
+    typing.show(bytes);
+    bytes.clear();
+    ++calls;
+  }
+  EXPECT_GT(calls, 5u);
+  typing.check();
+  EXPECT_EQ("", typing.editor.line());
+}
+
 TEST(LineEditor, AnAnswerThatCameTooLateIsNotTakenForALaterOne) {
   // A terminal slow to answer: the editor goes on without the answer to a
   // change of width, which then comes just before the answer to the next

@@ -268,6 +268,8 @@ Source::Result Terminal::editLine() {
       interrupted(drawn);
       continue;
     }
+    // Keys left from a batch drawn in parts: taken before any wait.
+    if (typedAt_ < typed_.size() || editor_.holding()) continue;
     pollfd wanted = {STDIN_FILENO, POLLIN, 0};
     int patience = editor_.patience();
     timespec wait = {patience / 1000, (patience % 1000) * 1000000L};

@@ -262,14 +262,7 @@ Source::Result Terminal::editLine() {
     if (event != LineEditor::Event::kNone) return handOn(event, drawn);
     // Everything typed so far is on the screen before waiting for more.
     if (int error = writeDrawn(drawn); error != 0) return {0, error};
-    // A stop, or a change of width, heard while drawing: its signal has
-    // come and gone, and would not cut the wait short.
-    if (stops != stopsSeen_ || resized != 0) {
-      interrupted(drawn);
-      continue;
-    }
-    // Keys left from a batch drawn in parts: taken before any wait.
-    if (typedAt_ < typed_.size() || editor_.holding()) continue;
+    if (moreBeforeWaiting(drawn)) continue;
     pollfd wanted = {STDIN_FILENO, POLLIN, 0};
     int patience = editor_.patience();
     timespec wait = {patience / 1000, (patience % 1000) * 1000000L};
@@ -286,6 +279,17 @@ Source::Result Terminal::editLine() {
     }
     if (std::optional<Result> ended = readKeys(drawn)) return *ended;
   }
+}
+
+bool Terminal::moreBeforeWaiting(std::string& drawn) {
+  // A stop, or a change of width, heard while drawing: its signal has come
+  // and gone, and would not cut the wait short.
+  if (stops != stopsSeen_ || resized != 0) {
+    interrupted(drawn);
+    return true;
+  }
+  // Keys left from a batch drawn in parts: taken before any wait.
+  return typedAt_ < typed_.size() || editor_.holding();
 }
 
 std::optional<Source::Result> Terminal::readKeys(std::string& drawn) {

@@ -91,6 +91,9 @@ class Terminal final : public Source {
    private:
     const GbkCompletions& words_;
   };
+  // Whether to go on without waiting for keys: after a stop or a change of
+  // width heard while drawing, which it takes, or with keys left to take.
+  bool moreBeforeWaiting(std::string& drawn);
   // Reads the keys typed, after a wait said there are some; gives the end
   // of input or an error, which ends the line.
   std::optional<Result> readKeys(std::string& drawn);

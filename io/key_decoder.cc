@@ -38,6 +38,7 @@ std::string Key::name() const {
     case Kind::kNone:
     case Kind::kCharacter:
     case Kind::kCursorReport:
+    case Kind::kDeviceReport:
       return "";
     case Kind::kByte:
       if (c == '\r') return "Enter";
@@ -85,12 +86,7 @@ Key KeyDecoder::take(char byte) {
       state_ = State::kText;
       // A byte that belongs to no sequence cuts it: that byte is taken alone.
       if (!isFinal(c)) break;
-      if (overlong_) return {};
-      // xterm's Ctrl+F3 is ESC [ 1 ; 5 R too, and is taken for an answer.
-      if (byte == 'R' && escapeParameter(parameters_, 1, 0) != 0) {
-        return Key::cursorReport();
-      }
-      return sequenceKey(byte);
+      return csiKey(byte);
     case State::kSs3:
       state_ = State::kText;
       parameters_.clear();
@@ -145,6 +141,17 @@ Key KeyDecoder::textKey(char byte) {
     return {};
   }
   return Key::byte(byte);
+}
+
+Key KeyDecoder::csiKey(char final) const {
+  if (overlong_) return {};
+  // xterm's Ctrl+F3 is ESC [ 1 ; 5 R too, and is taken for an answer.
+  if (final == 'R' && escapeParameter(parameters_, 1, 0) != 0) {
+    return Key::cursorReport();
+  }
+  // No key ends ESC [ with c: an answer to who the terminal is.
+  if (final == 'c') return Key::deviceReport();
+  return sequenceKey(final);
 }
 
 Key KeyDecoder::sequenceKey(char final) const {

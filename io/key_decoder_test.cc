@@ -18,6 +18,8 @@ std::vector<std::string> keysOf(Charset charset, const std::string& bytes,
       keys.push_back("=" + decoder.character());
     } else if (key.isCursorReport()) {
       keys.push_back("(answer)");
+    } else if (key.isDeviceReport()) {
+      keys.push_back("(who: " + decoder.parameters() + ")");
     } else if (!key.isNone()) {
       keys.push_back(key.name());
     }
@@ -85,6 +87,11 @@ TEST(KeyDecoder, BytesMakeKeys) {
        "\x1b[12;5R",
        {"(answer)"}},
       {"F3, never an answer", utf8, "\x1bOR\x1b[5R", {}},
+      // rxvt's Ctrl+Right is ESC O c; ESC [ and c is only ever an answer.
+      {"who the terminal is, never a key",
+       utf8,
+       "\x1b[>41;379;0c\x1b[?6c\x1bOc",
+       {"(who: >41;379;0)", "(who: ?6)", "Ctrl+Right"}},
       {"a sequence cut by a control byte", utf8, "\x1b[1\x02", {"Ctrl+B"}},
       {"an overlong sequence is dropped whole",
        utf8,

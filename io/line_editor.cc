@@ -30,6 +30,9 @@ constexpr std::string_view kRestoreCursor =
     "8";
 // Asks the terminal where its cursor is; it answers CSI row;col R.
 constexpr std::string_view kWhereIsTheCursor = "\x1b[6n";
+// Asks the terminal who it is (secondary device attributes); it answers
+// CSI > kind ; version ; 0 c, or not at all, and nothing waits for it.
+constexpr std::string_view kWhoAreYou = "\x1b[>c";
 // Brings the cursor, waiting at a row's end after a character that filled
 // it, to the start of the next row as the next character would: a space,
 // written there, stepped back over and erased where it stands (ECH). A line
@@ -85,6 +88,10 @@ void LineEditor::begin(std::string_view prompt, size_t columns,
     // terminal that rewraps: there the sample, which fits, is erased where
     // it stands.
     screen += at.column == 0 ? "\x1b[2X" : "\x1b[J";
+  }
+  if (!askedWho_) {
+    askedWho_ = true;
+    screen += kWhoAreYou;
   }
 }
 
@@ -225,6 +232,13 @@ void LineEditor::answered(std::string& screen) {
 LineEditor::Event LineEditor::handle(Key key, std::string& screen) {
   if (key.isCursorReport()) {
     if (owed_ > 0) --owed_;
+    return Event::kNone;
+  }
+  if (key.isDeviceReport()) {
+    // Who the terminal is gives the first guess of how it takes a change
+    // of width; an answer to where its cursor went still settles it.
+    Reflow told = reflowOfDeviceAttributes(decoder_.parameters());
+    if (told != Reflow::kUnknown) expected_ = told;
     return Event::kNone;
   }
   if (search_.on) return searchKey(key, screen);

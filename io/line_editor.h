@@ -29,6 +29,7 @@
 #include "io/key_bindings.h"
 #include "io/key_decoder.h"
 #include "io/line_text.h"
+#include "io/terminal_kinds.h"
 
 class LineEditor {
  public:
@@ -49,8 +50,9 @@ class LineEditor {
   explicit LineEditor(Charset charset)
       : charset_(charset), decoder_(charset), text_(charset) {}
 
-  // The terminal is one known to cut its rows at a change of width (xterm,
-  // the Linux console): so taken where no answer has told how it takes one.
+  // The terminal is one known by its names to cut its rows at a change of
+  // width (xterm, rxvt, the Linux console: reflowOfNames()): so taken where
+  // no answer has told how it takes one.
   void expectRowsCut() { expected_ = Reflow::kCuts; }
 
   // Starts a new line on a screen `columns` wide, whose cursor stands right
@@ -235,10 +237,11 @@ class LineEditor {
   std::string kept_;     // bytes typed while waiting for an answer
   std::string replay_;   // bytes kept, to take once it came
   size_t replayed_ = 0;  // how many of them were taken
-  // How the terminal takes a change of width, once an answer told.
-  enum class Reflow { kUnknown, kRewraps, kCuts };
+  // How the terminal takes a change of width, once an answer told; until
+  // then, as its names or its answer to who it is say, or as most do.
   Reflow reflow_ = Reflow::kUnknown;
-  Reflow expected_ = Reflow::kRewraps;  // until then
+  Reflow expected_ = Reflow::kRewraps;
+  bool askedWho_ = false;  // CSI > c, asked once with the first question
   // After a change of width, until the answer: where the cursor would be
   // now if the terminal rewrapped its rows, and whether the line's end then
   // fills a row; its column and row if it cut them; and the answer.

@@ -855,6 +855,7 @@ TEST(LineEditor, AChangeOfWidthOnEveryKindOfTerminal) {
     std::string keys;
     std::vector<Step> steps;
     bool knownToCut = false;  // by the terminal's name
+    std::string who = {};     // its answer to CSI > c, where it gives one
   };
   // The prompt is 6 columns wide. A tie: the cursor's column is the same
   // whether the rows were cut or rewrapped, and its row is not; nothing then
@@ -873,6 +874,38 @@ TEST(LineEditor, AChangeOfWidthOnEveryKindOfTerminal) {
        std::string(50, 'x'),
        {{40, y35.substr(0, 20)}},
        true},
+      // xterm over ssh, which passes no XTERM_VERSION on: known by its
+      // answer to who it is.
+      {"cut, a tie narrowing at the first change, XTerm by its answer",
+       Resize::kCuts,
+       40,
+       std::string(38, 'x'),
+       {{20, y35.substr(0, 20)}},
+       false,
+       "\x1b[>41;379;0c"},
+      {"cut, a tie widening at the first change, rxvt-unicode by its answer",
+       Resize::kCuts,
+       20,
+       std::string(50, 'x'),
+       {{40, y35.substr(0, 20)}},
+       false,
+       "\x1b[>85;95;0c"},
+      // tmux in xterm, its XTERM_VERSION passed on, and TMUX not: tmux
+      // says who the terminal is.
+      {"rewrapped, a tie narrowing, named xterm, tmux by its answer",
+       Resize::kRewraps,
+       40,
+       std::string(38, 'x'),
+       {{20, y35}},
+       true,
+       "\x1b[>84;0;0c"},
+      {"rewrapped, a tie narrowing, a primary answer tells nothing",
+       Resize::kRewraps,
+       40,
+       std::string(38, 'x'),
+       {{20, y35}},
+       false,
+       "\x1b[?6c"},
       {"rewrapped, though taken to cut, once a resize told",
        Resize::kRewraps,
        40,
@@ -934,6 +967,10 @@ TEST(LineEditor, AChangeOfWidthOnEveryKindOfTerminal) {
     Typing typing(Charset::kUtf8, c.width, "name: ", 1, true, before + "\r\n",
                   before);
     if (c.knownToCut) typing.editor.expectRowsCut();
+    if (!c.who.empty()) {
+      typing.screen.sayWhoItIs(c.who);
+      typing.show("");
+    }
     typing.type(c.keys);
     for (const Step& step : c.steps) {
       typing.above = step.above;

@@ -136,16 +136,6 @@ void takeSignal(int signal, void (*handler)(int), struct sigaction* was) {
   install(signal, handler);
 }
 
-// Whether the terminal says it is one that cuts its rows at a change of
-// width: the Linux console by its name, xterm by the version it gives its
-// programs, unless tmux or screen runs in it and is the terminal here.
-bool namedAsCutting() {
-  const char* term = std::getenv("TERM");
-  if (term != nullptr && std::string_view(term) == "linux") return true;
-  return std::getenv("XTERM_VERSION") != nullptr &&
-         std::getenv("TMUX") == nullptr && std::getenv("STY") == nullptr;
-}
-
 size_t screenColumns() {
   winsize size = {};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
@@ -162,7 +152,10 @@ bool Terminal::present() {
 
 Terminal::Terminal(Charset charset, Source& unedited, Sink& screen)
     : editor_(charset), unedited_(unedited), screen_(screen), output_(screen) {
-  if (namedAsCutting()) editor_.expectRowsCut();
+  if (reflowOfNames(std::getenv("TERM"), std::getenv("XTERM_VERSION"),
+                    std::getenv("TMUX"), std::getenv("STY")) == Reflow::kCuts) {
+    editor_.expectRowsCut();
+  }
 }
 
 Terminal::~Terminal() {

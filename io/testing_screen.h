@@ -5,7 +5,8 @@
 // character before them, wrapping at the row's end, with carriage return,
 // line feed, the bell and the escape sequences the editor writes (cursor up,
 // down and right, home, save and restore, erase below, in the row and all).
-// It answers CSI 6n with where its cursor is, if it is set to, and takes a
+// It answers CSI 6n with where its cursor is, if it is set to, CSI > c as it
+// is told to (sayWhoItIs()), and takes a
 // change of width as one of three kinds of terminal does (Resize): rewrapping
 // its rows, as tmux and most current terminals, cutting them, as xterm, or
 // both, as xterm.js. Rows grow downward without end; row 0 is where the
@@ -71,6 +72,13 @@ class TestingScreen {
         put(character, characterColumns(charset_, character, ambiguous_));
       }
     }
+  }
+
+  // Answers CSI > c with `answer` from now on, and at once where it was
+  // asked before: a terminal that says who it is, late or not.
+  void sayWhoItIs(std::string answer) {
+    whoItIs_ = std::move(answer);
+    if (askedWho_) answers_ += whoItIs_;
   }
 
   // What the terminal answered to CSI 6n since the last call: what the
@@ -288,6 +296,8 @@ class TestingScreen {
     }
     if (i < bytes.size() && bytes[i] == '[') {
       ++i;
+      bool who = i < bytes.size() && bytes[i] == '>';
+      if (who) ++i;
       size_t count = 0;
       bool counted = false;
       while (i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9') {
@@ -333,6 +343,12 @@ class TestingScreen {
             }
             return i;
           }
+          case 'c':
+            if (!who) break;
+            // Who the terminal is: answered as it was told to, or not.
+            askedWho_ = true;
+            answers_ += whoItIs_;
+            return i;
           case 'n':
             if (count == 6) {
               if (answering_) {
@@ -369,4 +385,6 @@ class TestingScreen {
   size_t savedRow_ = 0;
   size_t savedColumn_ = 0;
   std::string answers_;
+  std::string whoItIs_;  // the answer to CSI > c; none where empty
+  bool askedWho_ = false;
 };

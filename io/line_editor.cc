@@ -562,7 +562,11 @@ void LineEditor::listCompletions(const std::vector<std::string>& words,
       column += 2;
     }
     screen += word;
-    column = advance({0, column}, word).column;
+    // A word that ends its row leaves the cursor waiting at the row's end:
+    // the next goes on a row of its own after a line end, never wrapped to,
+    // so that a terminal that rewraps keeps the rows apart.
+    Place after = advance({0, column}, word);
+    column = after.row > 0 ? columns_ : after.column;
   }
   screen += "\r\n";
   screen += promptShown_;

@@ -624,17 +624,22 @@ TEST(LineEditor, TabNeverMakesTheLineLongerThanItsLongest) {
   EXPECT_EQ(room + " a", full.editor.line());
 }
 
-TEST(LineEditor, TabsListingFillsItsRowsToTheLastColumn) {
-  // 15 columns, two spaces and 5 (a李敏): one row of 22.
+TEST(LineEditor, TabsListingFillsItsRowsToTheLastColumnAndEndsThem) {
+  // 15 columns, two spaces and 5 (a李敏): one row of 22, then ab on the
+  // next. Each row of the listing ends, so that a terminal that rewraps
+  // keeps its rows apart: none goes on at the next.
   const std::string fifteen(15, 'a');
-  const ConsoleWordList names(
-      {fifteen, "a" + std::string("\xe6\x9d\x8e\xe6\x95\x8f")});
+  const std::string liMin = "a\xe6\x9d\x8e\xe6\x95\x8f";
+  const ConsoleWordList names({fifteen, liMin, "ab"});
   Typing typing(Charset::kUtf8, 22, "n: ");
   typing.begin(&names);
   typing.type("a\t");
-  typing.above = "n: a" + fifteen + "  a\xe6\x9d\x8e\xe6\x95\x8f";
+  typing.above = "n: a" + fifteen + "  " + liMin + "ab";
   typing.type("\t");
   EXPECT_EQ("a", typing.editor.line());
+  for (size_t row = 0; row < 3; ++row) {
+    EXPECT_FALSE(typing.screen.goesOn(row)) << row;
+  }
 }
 
 TEST(LineEditor, TabCountsInWholeCharacters) {

@@ -85,6 +85,14 @@ CASES = {
         steps=[("resize", 100), ("resize", 49), ("type", "\t\t")], line="",
         listed=["α1", "a·b", "李", "x，y", "αβ", "张三丰", "1周张。赵", "1",
                 "e", "9r"]),
+    # Tab's listing at 20 columns, its first row filled to the last column,
+    # then the window widened: tmux keeps its rows apart.
+    "listing-then-wider": dict(
+        columns=20, prompt=FIND, tmux=True,
+        setup="".join(contact(name) for name in
+                      ["aaaaaaaaa", "aabbbbbbb", "aac", "aad张"]) + "\x0c2\ra",
+        steps=[("type", "\t\t"), ("resize", 37)], line="aa",
+        apart=["aaaaaaaaa  aabbbbbbb", "aac  aad张"]),
     "tab-after-two": dict(
         columns=80, prompt=FIND, setup=contact("2") + "\x0c2\r",
         steps=[("resize", 114), ("resize", 12), ("type", "\t\t")],
@@ -157,6 +165,9 @@ def judge(case, reference, shown, columns):
     prompt, line = case["prompt"], case["line"]
     rows, cursor = shown
     before, _ = reference
+    for row in case.get("apart", []):
+        if row not in rows:
+            return "the listing's row %r is not on the screen: %r" % (row, rows[:30])
     # The prompt's first row as the terminal left it: the last that starts
     # with the prompt's first characters (the line's own prompt while it
     # searched is the one it started with).

@@ -165,6 +165,9 @@ TEST(TakeTypedBytes, TakesWholeUtf8CharactersAtEveryBoundary) {
       {"cut short", "\xe5\xbc", 1},
       {"cut by ASCII", "\xe5\x7f", 2},
       {"cut by a first byte", "\xe5\xc0\x80", 3},
+      // 中 whole, then a byte of no character: it is left.
+      {"a whole character, then a stray continuation byte", "\xe4\xb8\xad\x80",
+       2},
   };
   for (const Case& c : cases) {
     const std::string typed = c.typed + "z";

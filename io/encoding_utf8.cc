@@ -224,7 +224,8 @@ class Converter final : public Sink {
   // every write; 4.5 with each character asked once but byte by byte, each
   // checking the room, and adding each entry's counts; 3.4 with the room
   // checked once a pass; 2.1 with the counts' common values taken by a
-  // branch; 2.0 with two characters at a time.
+  // branch; 2.0 with two characters at a time; 1.8 with a character's
+  // bytes stored at once.
   // An entry's top byte for two bytes shown as three, as most are.
   static constexpr uint32_t kTwoAsThree = 3 | 2 << 2;
 
@@ -232,7 +233,8 @@ class Converter final : public Sink {
     const auto* bytes = reinterpret_cast<const unsigned char*>(data);
     size_t at = 0;
     while (at < size) {
-      const size_t room = (sizeof utf8_ - used_) / 3;
+      // Three bytes out for each in, and one past the last, written over.
+      const size_t room = (sizeof utf8_ - used_ - 1) / 3;
       if (room < 2) {
         if (int error = handOn(); error != 0) return error;
         continue;
@@ -304,9 +306,16 @@ class Converter final : public Sink {
   // The character of `entry` put at `out`, where there is room; gives the
   // end of it.
   static char* put(char* out, uint32_t entry) {
+    // Four bytes at once where the entry's first three are the character's
+    // bytes in memory's order; the fourth is written over next, or never
+    // read.
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    std::memcpy(out, &entry, 4);
+#else
     out[0] = static_cast<char>(entry & 0xFF);
     out[1] = static_cast<char>(entry >> 8 & 0xFF);
     out[2] = static_cast<char>(entry >> 16 & 0xFF);
+#endif
     return out + (Shown::size(entry) == 3 ? 3 : Shown::size(entry));
   }
 
@@ -322,7 +331,7 @@ class Converter final : public Sink {
   Shown shown_;
   unsigned char waiting_ = 0;  // 0, or a split character's first byte
   size_t used_ = 0;
-  char utf8_[Console::kOutputSize / 2 * 3 + 3];
+  char utf8_[Console::kOutputSize / 2 * 3 + 4];
 };
 
 }  // namespace

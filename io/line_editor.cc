@@ -13,9 +13,6 @@ namespace {
 // terminal that has not said where its cursor is never will.
 constexpr int kEscapePatience = 500;
 constexpr int kAnswerPatience = 250;
-// The longest answer to CSI 6n that is read: ESC [ row ; column R, each at
-// most the five digits escapeParameter() reads, and a little to spare.
-constexpr size_t kLongestAnswer = 24;
 // Keys typed while an answer is awaited are kept until it comes; a terminal
 // that lets this many through first is taken not to answer, so that a paste
 // of any size is kept in a few KiB.
@@ -28,11 +25,6 @@ constexpr std::string_view kSaveCursor =
 constexpr std::string_view kRestoreCursor =
     "\x1b"
     "8";
-// Asks the terminal where its cursor is; it answers CSI row;col R.
-constexpr std::string_view kWhereIsTheCursor = "\x1b[6n";
-// Asks the terminal who it is (secondary device attributes); it answers
-// CSI > kind ; version ; 0 c, or not at all, and nothing waits for it.
-constexpr std::string_view kWhoAreYou = "\x1b[>c";
 // Brings the cursor, waiting at a row's end after a character that filled
 // it, to the start of the next row as the next character would: a space,
 // written there, stepped back over and erased where it stands (ECH). A line
@@ -77,12 +69,10 @@ void LineEditor::begin(std::string_view prompt, size_t columns,
     // How wide the terminal shows a character of ambiguous width, as the
     // columns its cursor moves over one, written and taken back.
     measured_ = true;
-    asked_.push_back(Question::kBeforeSample);
-    asked_.push_back(Question::kAfterSample);
-    screen += kWhereIsTheCursor;
+    answers_.ask(Question::kBeforeSample, screen);
     screen += kSaveCursor;
     screen += ambiguousSample(charset_);
-    screen += kWhereIsTheCursor;
+    answers_.ask(Question::kAfterSample, screen);
     screen += kRestoreCursor;
     // Erased from a row's start, the row above would end there for a
     // terminal that rewraps: there the sample, which fits, is erased where
@@ -91,7 +81,7 @@ void LineEditor::begin(std::string_view prompt, size_t columns,
   }
   if (!askedWho_) {
     askedWho_ = true;
-    screen += kWhoAreYou;
+    TerminalAnswers::askWho(screen);
   }
 }
 
@@ -99,44 +89,74 @@ LineEditor::Event LineEditor::feed(std::string_view& typed,
                                    std::string& screen) {
   for (;;) {
     if (screen.size() >= kScreenBatch) return Event::kNone;
-    char byte = 0;
+    Event event = Event::kNone;
     if (replayed_ < replay_.size()) {
-      byte = replay_[replayed_++];
+      event = takeKey(replay_[replayed_++], screen);
     } else if (!typed.empty()) {
       replay_.clear();
       replayed_ = 0;
-      byte = typed.front();
+      char byte = typed.front();
       typed.remove_prefix(1);
+      event = take(byte, screen);
     } else {
       return Event::kNone;
     }
-    Event event = take(byte, screen);
     if (event != Event::kNone) return event;
   }
 }
 
 int LineEditor::patience() const {
-  if (!asked_.empty()) return kAnswerPatience;
+  if (answers_.awaiting()) return kAnswerPatience;
   // Elsewhere Esc and a key are Alt and the key however long the key
   // takes, as in readline: Esc alone does nothing there.
-  return search_.on && decoder_.waitingAfterEscape() ? kEscapePatience : 0;
+  bool afterEscape = decoder_.waitingAfterEscape() || answers_.holding();
+  return search_.on && afterEscape ? kEscapePatience : 0;
 }
 
 LineEditor::Event LineEditor::pause(std::string& screen) {
-  if (!asked_.empty()) {
-    owed_ += asked_.size();
-    asked_.clear();
+  if (answers_.awaiting()) {
+    answers_.giveUp();
     answered(screen);
-  } else if (Key key = decoder_.pause(); !key.isNone()) {
-    Event event = handle(key, screen);
+  } else {
+    // An Esc held in case an answer began with it is the key it is.
+    Event event = takeKeys(answers_.release(), screen);
     if (event != Event::kNone) return event;
+    if (Key key = decoder_.pause(); !key.isNone()) {
+      event = handle(key, screen);
+      if (event != Event::kNone) return event;
+    }
   }
   std::string_view none;
   return feed(none, screen);
 }
 
 LineEditor::Event LineEditor::take(char byte, std::string& screen) {
-  if (!asked_.empty()) {
+  TerminalAnswers::Answer answer;
+  std::string_view keys = answers_.take(byte, answer);
+  if (answer.kind != TerminalAnswers::Answer::Kind::kNone) {
+    heard(answer, screen);
+    return Event::kNone;
+  }
+  return takeKeys(std::string(keys), screen);
+}
+
+LineEditor::Event LineEditor::takeKeys(const std::string& keys,
+                                       std::string& screen) {
+  for (size_t i = 0; i < keys.size(); ++i) {
+    Event event = takeKey(keys[i], screen);
+    if (event != Event::kNone) {
+      // The keys after the one that ended the line wait for the next.
+      replay_.erase(0, replayed_);
+      replay_.insert(0, keys, i + 1, std::string::npos);
+      replayed_ = 0;
+      return event;
+    }
+  }
+  return Event::kNone;
+}
+
+LineEditor::Event LineEditor::takeKey(char byte, std::string& screen) {
+  if (answers_.awaiting()) {
     keepWhileAsking(byte, screen);
     return Event::kNone;
   }
@@ -146,51 +166,37 @@ LineEditor::Event LineEditor::take(char byte, std::string& screen) {
 }
 
 void LineEditor::keepWhileAsking(char byte, std::string& screen) {
-  // The answer comes among the keys typed: those before it wait, and are
-  // taken once the editor knows where its cursor is. Only the last bytes
-  // kept can be an answer, so a long paste is looked through once.
+  // Keys typed before the answer wait, and are taken once the editor knows
+  // where its cursor is.
   kept_ += byte;
   if (kept_.size() > kKeptWhileAsking) {
-    owed_ += asked_.size();
-    asked_.clear();
+    answers_.giveUp();
     answered(screen);
+  }
+}
+
+void LineEditor::heard(const TerminalAnswers::Answer& answer,
+                       std::string& screen) {
+  if (answer.kind == TerminalAnswers::Answer::Kind::kWho) {
+    // Who the terminal is gives the first guess of how it takes a change
+    // of width; an answer to where its cursor went still settles it.
+    Reflow told = reflowOfDeviceAttributes(answer.who);
+    if (told != Reflow::kUnknown) expected_ = told;
     return;
   }
-  if (byte != 'R') return;
-  size_t from =
-      kept_.size() > kLongestAnswer ? kept_.size() - kLongestAnswer : 0;
-  size_t start = std::string_view(kept_).substr(from).rfind("\x1b[");
-  if (start == std::string::npos) return;
-  start += from;
-  std::string_view parameters(kept_);
-  parameters = parameters.substr(start + 2, kept_.size() - start - 3);
-  size_t row = escapeParameter(parameters, 0, 0);
-  size_t column = escapeParameter(parameters, 1, 0);
-  if (row == 0 || column == 0 ||
-      parameters.find(';') != parameters.rfind(';')) {
-    return;
-  }
-  kept_.erase(start);
-  if (owed_ > 0) {
-    --owed_;
-    return;
-  }
-  // The terminal answers in the order asked.
-  Place answer = {row - 1, column - 1};
-  Question question = asked_.front();
-  asked_.erase(asked_.begin());
-  switch (question) {
+  Place at = {answer.row, answer.column};
+  switch (answer.question) {
     case Question::kBeforeSample:
-      beforeSample_ = answer;
+      beforeSample_ = at;
       break;
     case Question::kAfterSample:
-      afterSample_ = answer;
+      afterSample_ = at;
       break;
     case Question::kAfterResize:
-      if (widthChange_) widthChange_->answer = answer;
+      if (widthChange_) widthChange_->answer = at;
       break;
   }
-  if (asked_.empty()) answered(screen);
+  if (!answers_.awaiting()) answered(screen);
 }
 
 void LineEditor::answered(std::string& screen) {
@@ -230,17 +236,9 @@ void LineEditor::answered(std::string& screen) {
 }
 
 LineEditor::Event LineEditor::handle(Key key, std::string& screen) {
-  if (key.isCursorReport()) {
-    if (owed_ > 0) --owed_;
-    return Event::kNone;
-  }
-  if (key.isDeviceReport()) {
-    // Who the terminal is gives the first guess of how it takes a change
-    // of width; an answer to where its cursor went still settles it.
-    Reflow told = reflowOfDeviceAttributes(decoder_.parameters());
-    if (told != Reflow::kUnknown) expected_ = told;
-    return Event::kNone;
-  }
+  // What looks like an answer and was none the terminal gave (answers_
+  // takes those): no key.
+  if (key.isCursorReport() || key.isDeviceReport()) return Event::kNone;
   if (search_.on) return searchKey(key, screen);
   Last last = last_;
   last_ = Last::kOther;
@@ -725,8 +723,7 @@ void LineEditor::resize(size_t columns, std::string& screen) {
   change.rewrapped = placeOf(text_.cursor());
   change.endsARow = text_.cursor() == line().size() &&
                     change.rewrapped.column == 0 && change.rewrapped.row > 0;
-  asked_.push_back(Question::kAfterResize);
-  screen += kWhereIsTheCursor;
+  answers_.ask(Question::kAfterResize, screen);
 }
 
 void LineEditor::endLine(Place end, std::string& screen) {

@@ -29,6 +29,7 @@
 #include "io/key_bindings.h"
 #include "io/key_decoder.h"
 #include "io/line_text.h"
+#include "io/terminal_answers.h"
 #include "io/terminal_kinds.h"
 
 class LineEditor {
@@ -134,8 +135,14 @@ class LineEditor {
     size_t entryBefore = 0;
   };
 
+  // A byte typed, through answers_; the keys it gives, or one of them.
   Event take(char byte, std::string& screen);
+  Event takeKeys(const std::string& keys, std::string& screen);
+  Event takeKey(char byte, std::string& screen);
   void keepWhileAsking(char byte, std::string& screen);
+  // An answer the terminal gave; then, once none is awaited, what they
+  // told, with the keys kept taken.
+  void heard(const TerminalAnswers::Answer& answer, std::string& screen);
   void answered(std::string& screen);
   Event handle(Key key, std::string& screen);
   // Does what `command` does, `last` being what the key before it did.
@@ -223,19 +230,16 @@ class LineEditor {
   Last last_ = Last::kOther;
   const ConsoleCompletions* completions_ = nullptr;
 
-  // Asking the terminal where its cursor is: what each answer awaited will
-  // tell, in the order asked, and the answers as they come (0-based, as the
-  // terminal gave them).
-  enum class Question { kBeforeSample, kAfterSample, kAfterResize };
-  std::vector<Question> asked_;
+  // The terminal's answers (terminal_answers.h), and what they tell: where
+  // the cursor stood before and after the sample, and whether the width is
+  // measured, or asked.
+  using Question = TerminalAnswers::Question;
+  TerminalAnswers answers_;
   std::optional<Place> beforeSample_;
   std::optional<Place> afterSample_;
-  bool measured_ = false;  // the ambiguous width, measured or asked
-  // Answers given up on (pause()) that may still come: they come before any
-  // to a later question, and are dropped, never taken for a later one's.
-  size_t owed_ = 0;
-  std::string kept_;     // bytes typed while waiting for an answer
-  std::string replay_;   // bytes kept, to take once it came
+  bool measured_ = false;
+  std::string kept_;     // keys typed while an answer is awaited
+  std::string replay_;   // keys kept, to take once it came
   size_t replayed_ = 0;  // how many of them were taken
   // How the terminal takes a change of width, once an answer told; until
   // then, as its names or its answer to who it is say, or as most do.

@@ -846,6 +846,44 @@ TEST(LineEditor, AnAnswerThatCameTooLateIsNotTakenForALaterOne) {
   }
 }
 
+TEST(LineEditor, ALateAnswerLeavesEscAndCtrlXTheirMeaning) {
+  // The width changes, the terminal answers after the editor gave up, and
+  // the answer comes right after a key that waits for the byte after it.
+  struct Case {
+    const char* name;
+    std::string before;  // typed before the answer
+    std::string after;   // and after it
+    std::string want;    // the line handed on
+  };
+  const Case cases[] = {
+      {"ctrl+x, the answer, ctrl+u: undo", "\x18", "\x15", "abc def"},
+      {"esc, the answer, b: alt+b", kAlt, "bX", "abc Xde"},
+      {"a search, esc, the answer: the line given back",
+       "\x12" + std::string("ab") + kAlt, "", "abc de"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Typing typing(Charset::kUtf8, 40, "> ");
+    typing.line("ab1");
+    typing.type("abc def" + kBackspace);
+    typing.slow = true;
+    typing.resize(30, TestingScreen::Resize::kRewraps);
+    typing.slow = false;
+    ASSERT_EQ(0, typing.editor.patience());
+    std::string late = std::exchange(typing.held, "");
+    ASSERT_FALSE(late.empty());
+    std::string keys = c.before + late + c.after;
+    for (char byte : keys) {
+      std::string bytes;
+      std::string_view one(&byte, 1);
+      typing.editor.feed(one, bytes);
+      typing.show(bytes);
+    }
+    typing.settle();
+    EXPECT_EQ(c.want + "\n", typing.line(""));
+  }
+}
+
 TEST(LineEditor, AChangeOfWidthOnEveryKindOfTerminal) {
   using Resize = TestingScreen::Resize;
   const std::string y35(35, 'y');

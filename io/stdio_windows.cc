@@ -122,27 +122,40 @@ std::optional<std::wstring> readCompleting(const GbkCompletions& words) {
   std::wstring line;
   std::wstring lastCompleted;
   bool afterTab = false;
-  std::vector<wchar_t> buffer(kReadSize);
+  std::vector<wchar_t> buffer;
   for (;;) {
+    // Room for the line completed so far, which the console edits on, and
+    // for what is typed after it.
+    buffer.assign(line.size() + kReadSize, L'\0');
     line.copy(buffer.data(), line.size());
     CONSOLE_READCONSOLE_CONTROL control = {
         sizeof control, static_cast<ULONG>(line.size()), 1UL << L'\t', 0};
-    DWORD got = 0;
-    if (!ReadConsoleW(in, buffer.data(), kReadSize, &got, &control)) {
-      return std::nullopt;
+    // Only Enter or Tab hands a line on: a read that fills the buffer goes
+    // on with the rest, which the console holds.
+    std::wstring read;
+    for (;;) {
+      DWORD got = 0;
+      if (!ReadConsoleW(in, buffer.data(), static_cast<DWORD>(buffer.size()),
+                        &got, &control)) {
+        return std::nullopt;
+      }
+      read.append(buffer.data(), got);
+      control.nInitialChars = 0;
+      if (got < buffer.size() || read.back() == L'\n' ||
+          read.find(L'\t') != std::wstring::npos) {
+        break;
+      }
     }
-    std::wstring_view read(buffer.data(), got);
     size_t tab = read.find(L'\t');
     if (tab == std::wstring_view::npos || !start) return std::wstring(read);
     // The console gives the line with the Tab where the cursor stood: the
     // name before it is completed, and what stood after it is kept after
     // the completion, where the cursor then goes, at the line's end.
-    std::wstring before(read.substr(0, tab));
-    std::wstring after(read.substr(tab + 1));
+    std::wstring before = read.substr(0, tab);
+    std::wstring after = read.substr(tab + 1);
     bool again = afterTab && before + after == lastCompleted;
     TabResult result = completeAtTab(before, words.words(), again);
     line = result.before + after;
-    if (line.size() >= kReadSize) line = before + after;
     std::optional<COORD> echoed = cursorOf(out);
     if (!result.listed.empty()) {
       // Under the line as it stands, then the prompt and the line again.

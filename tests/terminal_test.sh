@@ -588,7 +588,23 @@ tabs() {
   waitFor "$(rowOf abc 上海)"
   shown "$t_pause" 10
   keys Tab; keys Enter
-  answer "$t_choice" 11 6
+  local last=11
+  if [ "$console" = WINE ]; then
+    # A line longer than a read of the console holds: 4,200 spaces and ab,
+    # then Tab, completes abc and hands nothing on before Enter.
+    answer "$t_choice" 11 2
+    shown "$t_find" 4
+    paste "$(printf '%4200s' '')ab"
+    keys Tab
+    waitFor "abc *\$"
+    ! showsCount "$t_not_found" 2 || fail "a line was handed on before Enter"
+    keys Enter
+    shown "$t_pause" 11
+    ! showsCount "$t_not_found" 2 || fail "abc, completed on the long line, was not found"
+    type_ ""
+    last=12
+  fi
+  answer "$t_choice" $last 6
   waitFor "$t_bye"
 }
 

@@ -334,6 +334,24 @@ TEST(LineEditor, RemovingAtTheEndOfALongLineWritesAFewBytes) {
   exact.type(std::string(19, 'x') + "yz" + kBackspace + kBackspace + "\x17");
 }
 
+TEST(LineEditor, EnterOnAnEmptyLineEndsItsRow) {
+  // After an empty prompt too, each Enter ends a row of its own.
+  for (const char* prompt : {"", "> "}) {
+    LineEditor editor(Charset::kUtf8);
+    std::string bytes;
+    editor.begin(prompt, 20, bytes);
+    while (editor.patience() > 0) editor.pause(bytes);  // no answer comes
+    for (int i = 0; i < 2; ++i) {
+      bytes.clear();
+      std::string_view enter("\r");
+      EXPECT_EQ(LineEditor::Event::kLine, editor.feed(enter, bytes));
+      EXPECT_EQ("\r\n", bytes.substr(bytes.size() - 2)) << prompt;
+      bytes.clear();
+      editor.begin(prompt, 20, bytes);
+    }
+  }
+}
+
 TEST(LineEditor, TypingAtTheEndWritesJustTheCharacters) {
   Typing typing(Charset::kUtf8, 80);
   std::string bytes;
@@ -1047,6 +1065,28 @@ TEST(LineEditor, AmbiguousWidthIsTheTerminals) {
   narrow.type("abcdefghijklmnopq\xc2\xb7" + kLeft + "x");
   Typing silent(Charset::kUtf8, 20, "> ", 2, false);
   EXPECT_EQ(1u, silent.editor.ambiguousColumns());
+}
+
+TEST(LineEditor, AnArrowTypedJustBeforeTheAnswerHidesItNot) {
+  // Left's escape sequence, then the answer at once, then a key.
+  Typing typing(Charset::kUtf8, 40, "> ");
+  typing.type("abc");
+  typing.slow = true;
+  std::string asked;
+  typing.screen.resize(30, TestingScreen::Resize::kRewraps);
+  typing.columns = 30;
+  typing.editor.resize(30, asked);
+  typing.show(asked);
+  ASSERT_GT(typing.editor.patience(), 0);
+  typing.slow = false;
+  std::string keys = kLeft + std::exchange(typing.held, "") + "x";
+  std::string_view typed(keys);
+  std::string bytes;
+  typing.editor.feed(typed, bytes);
+  typing.show(bytes);
+  EXPECT_EQ(0, typing.editor.patience());
+  typing.check();
+  EXPECT_EQ("abxc", typing.editor.line());
 }
 
 TEST(LineEditor, KeysTypedBeforeTheAnswerWaitForIt) {

@@ -101,6 +101,16 @@ CASES = {
         columns=40, prompt=NAME, setup="1\r",
         steps=[("type", "x" * 38), ("settle", 39, 40), ("resize", 20)],
         line="x" * 38),
+    # The Linux console's name, and rxvt's, say that the terminal cuts: pyte,
+    # so named, ties right at the first change.
+    "tie-narrowed-named-linux": dict(
+        columns=40, prompt=NAME, setup="1\r", only="pyte",
+        named={"TERM": "linux"},
+        steps=[("type", "x" * 38), ("resize", 20)], line="x" * 38),
+    "tie-widened-named-rxvt": dict(
+        columns=20, prompt=NAME, setup="1\r", only="pyte",
+        named={"TERM": "rxvt-unicode-256color"},
+        steps=[("type", "x" * 50), ("resize", 40)], line="x" * 50),
     "tie-widened": dict(
         columns=20, prompt=NAME, setup="1\r",
         steps=[("type", "x" * 50), ("settle", 19, 20), ("resize", 40)],
@@ -118,8 +128,11 @@ CASES = {
 
 def run(case, program, console, kind):
     command = command_for(program, console)
-    terminal = {"tmux": Tmux, "pyte": Pyte, "xterm.js": XtermJs}[kind](
-        command, case["columns"])
+    if case.get("named"):
+        terminal = Pyte(command, case["columns"], case["named"])
+    else:
+        terminal = {"tmux": Tmux, "pyte": Pyte, "xterm.js": XtermJs}[kind](
+            command, case["columns"])
     try:
         terminal.settle()
         for key in case["setup"]:
@@ -309,10 +322,13 @@ def main():
         case = CASES[name]
         if case.get("tmux") and kind != "tmux":
             continue
+        if case.get("only", kind) != kind:
+            continue
         wrong = run(case, os.path.abspath(program), console, kind)
         print("%s %s: %s" % ("FAIL" if wrong else "ok", name, wrong or ""))
         failures += wrong is not None
-    ran = sum(1 for n in names if kind == "tmux" or not CASES[n].get("tmux"))
+    ran = sum(1 for n in names if (kind == "tmux" or not CASES[n].get("tmux"))
+              and CASES[n].get("only", kind) == kind)
     print("resize %s: %d passed, %d failed" % (kind, ran - failures, failures))
     return 1 if failures else 0
 

@@ -429,7 +429,8 @@ class Pty:
         self.columns = columns
         env = {name: value for name, value in os.environ.items()
                if name not in NAMING}
-        env.update(TERM="xterm", **(named or {}))
+        env["TERM"] = "xterm"
+        env.update(named or {})
         self.process, self.master = on_a_pty.start(command, ROWS, columns, env)
         self.closing = False
         self.lock = threading.Lock()

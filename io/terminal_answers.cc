@@ -1,5 +1,6 @@
 #include "io/terminal_answers.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "io/key_decoder.h"
@@ -11,10 +12,8 @@ constexpr char kEscape = '\x1b';
 bool isParameter(char c) { return c >= 0x30 && c <= 0x3f; }
 
 bool isNumbers(std::string_view parameters) {
-  for (char c : parameters) {
-    if (c != ';' && (c < '0' || c > '9')) return false;
-  }
-  return true;
+  return std::all_of(parameters.begin(), parameters.end(),
+                     [](char c) { return c == ';' || (c >= '0' && c <= '9'); });
 }
 
 }  // namespace

@@ -49,6 +49,12 @@ std::string_view TerminalAnswers::take(char byte, Answer& answer) {
     }
     return given_;
   }
+  // An Esc cuts the sequence held, which goes on as keys: it may start an
+  // answer itself.
+  if (byte == kEscape) {
+    given_ = std::exchange(held_, std::string(1, kEscape));
+    return given_;
+  }
   if (isParameter(byte) && held_.size() < kLongestAnswer) {
     held_ += byte;
     return given_;

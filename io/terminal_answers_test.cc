@@ -103,6 +103,13 @@ TEST(TerminalAnswers, AnswersAreTakenOutAndOnlyKeysGoOn) {
        "\x1b[" + std::string(30, '1') + "C",
        {}},
       {"an Esc held to the end goes on", "a\x1b", 0, 0, "a\x1b", {}},
+      // Keys cut short by the answer: a slow link parting an arrow's bytes.
+      {"a sequence typed, cut by an answer",
+       "\x1b[2\x1b[4;7R",
+       1,
+       0,
+       "\x1b[2",
+       {"3,6"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -38,7 +38,6 @@ std::string Key::name() const {
     case Kind::kNone:
     case Kind::kCharacter:
     case Kind::kCursorReport:
-    case Kind::kDeviceReport:
       return "";
     case Kind::kByte:
       if (c == '\r') return "Enter";
@@ -149,8 +148,9 @@ Key KeyDecoder::csiKey(char final) const {
   if (final == 'R' && escapeParameter(parameters_, 1, 0) != 0) {
     return Key::cursorReport();
   }
-  // No key ends ESC [ with c: an answer to who the terminal is.
-  if (final == 'c') return Key::deviceReport();
+  // No key ends ESC [ with c: it is an answer to who the terminal is, which
+  // terminal_answers.h takes before it comes here.
+  if (final == 'c') return {};
   return sequenceKey(final);
 }
 

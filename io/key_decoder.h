@@ -57,9 +57,6 @@ class Key {
   // No key: the terminal's answer to where its cursor is (ESC [ row ; column
   // R), come after the editor stopped waiting for it.
   static constexpr Key cursorReport() { return {Kind::kCursorReport, 0}; }
-  // No key: the terminal's answer to who it is (ESC [ > ... c, or a primary
-  // ESC [ ? ... c), its parameters the decoder's parameters().
-  static constexpr Key deviceReport() { return {Kind::kDeviceReport, 0}; }
 
   [[nodiscard]] constexpr bool isNone() const { return kind_ == Kind::kNone; }
   [[nodiscard]] constexpr bool isCharacter() const {
@@ -67,9 +64,6 @@ class Key {
   }
   [[nodiscard]] constexpr bool isCursorReport() const {
     return kind_ == Kind::kCursorReport;
-  }
-  [[nodiscard]] constexpr bool isDeviceReport() const {
-    return kind_ == Kind::kDeviceReport;
   }
   // The key as the README and the manual pages name it: "Ctrl+B", "Alt+<",
   // "Left", "Ctrl+Left", "Ctrl+X Ctrl+U", "Backspace", "Enter", "Tab".
@@ -88,8 +82,7 @@ class Key {
     kAlt,
     kCtrlX,
     kNamed,
-    kCursorReport,
-    kDeviceReport
+    kCursorReport
   };
   constexpr Key(Kind kind, uint8_t code, Modifier held = Modifier::kNone)
       : kind_(kind), code_(code), held_(held) {}
@@ -122,9 +115,6 @@ class KeyDecoder {
   }
   // The bytes of the character of the last text key that take() gave.
   [[nodiscard]] const std::string& character() const { return character_; }
-  // The parameters of the last escape sequence, a device report's among
-  // them: the bytes between ESC [ and its final byte.
-  [[nodiscard]] const std::string& parameters() const { return parameters_; }
   // Forgets any key begun and not ended, for a new line.
   void reset();
 

@@ -18,8 +18,6 @@ std::vector<std::string> keysOf(Charset charset, const std::string& bytes,
       keys.push_back("=" + decoder.character());
     } else if (key.isCursorReport()) {
       keys.push_back("(answer)");
-    } else if (key.isDeviceReport()) {
-      keys.push_back("(who: " + decoder.parameters() + ")");
     } else if (!key.isNone()) {
       keys.push_back(key.name());
     }
@@ -91,7 +89,7 @@ TEST(KeyDecoder, BytesMakeKeys) {
       {"who the terminal is, never a key",
        utf8,
        "\x1b[>41;379;0c\x1b[?6c\x1bOc",
-       {"(who: >41;379;0)", "(who: ?6)", "Ctrl+Right"}},
+       {"Ctrl+Right"}},
       {"a sequence cut by a control byte", utf8, "\x1b[1\x02", {"Ctrl+B"}},
       {"an overlong sequence is dropped whole",
        utf8,

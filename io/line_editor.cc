@@ -137,17 +137,17 @@ LineEditor::Event LineEditor::take(char byte, std::string& screen) {
     heard(answer, screen);
     return Event::kNone;
   }
-  return takeKeys(std::string(keys), screen);
+  return takeKeys(keys, screen);
 }
 
-LineEditor::Event LineEditor::takeKeys(const std::string& keys,
+LineEditor::Event LineEditor::takeKeys(std::string_view keys,
                                        std::string& screen) {
   for (size_t i = 0; i < keys.size(); ++i) {
     Event event = takeKey(keys[i], screen);
     if (event != Event::kNone) {
       // The keys after the one that ended the line wait for the next.
       replay_.erase(0, replayed_);
-      replay_.insert(0, keys, i + 1, std::string::npos);
+      replay_.insert(0, keys.substr(i + 1));
       replayed_ = 0;
       return event;
     }
@@ -238,7 +238,7 @@ void LineEditor::answered(std::string& screen) {
 LineEditor::Event LineEditor::handle(Key key, std::string& screen) {
   // What looks like an answer and was none the terminal gave (answers_
   // takes those): no key.
-  if (key.isCursorReport() || key.isDeviceReport()) return Event::kNone;
+  if (key.isCursorReport()) return Event::kNone;
   if (search_.on) return searchKey(key, screen);
   Last last = last_;
   last_ = Last::kOther;

@@ -137,7 +137,9 @@ class LineEditor {
 
   // A byte typed, through answers_; the keys it gives, or one of them.
   Event take(char byte, std::string& screen);
-  Event takeKeys(const std::string& keys, std::string& screen);
+  // `keys` stays valid throughout: nothing here takes another byte through
+  // answers_.
+  Event takeKeys(std::string_view keys, std::string& screen);
   Event takeKey(char byte, std::string& screen);
   void keepWhileAsking(char byte, std::string& screen);
   // An answer the terminal gave; then, once none is awaited, what they

@@ -56,16 +56,35 @@ WAITS = {
 }.get(platform.machine(), {})
 
 
+def name_of(pid):
+    """The command name of process `pid`; None where it is gone."""
+    try:
+        with open("/proc/%d/comm" % pid) as comm:
+            return comm.read().strip()
+    except OSError:
+        return None
+
+
+def state_of(pid):
+    """The state letter of process `pid` (S, R, T, Z...); None where it is
+    gone."""
+    try:
+        with open("/proc/%d/stat" % pid) as stat:
+            return stat.read().rsplit(")", 1)[1].split()[0]
+    except OSError:
+        return None
+
+
+def is_program(pid):
+    return (name_of(pid) or "").startswith("addrbook")
+
+
 def chain_below(pid):
     """The processes from `pid` down to the program's own: luit's child, or
     the one started; the last is the program where it has started."""
     chain = [pid]
     while True:
-        try:
-            with open("/proc/%d/comm" % pid) as comm:
-                if comm.read().strip().startswith("addrbook"):
-                    return chain
-        except OSError:
+        if name_of(pid) is None or is_program(pid):
             return chain
         children = subprocess.run(["pgrep", "-P", str(pid)],
                                   capture_output=True, text=True).stdout.split()
@@ -79,17 +98,8 @@ def program_below(pid):
     return chain_below(pid)[-1]
 
 
-def is_program(pid):
-    try:
-        with open("/proc/%d/comm" % pid) as comm:
-            return comm.read().strip().startswith("addrbook")
-    except OSError:
-        return False
-
-
 def stopped(pid):
-    with open("/proc/%d/stat" % pid) as stat:
-        return stat.read().rsplit(")", 1)[1].split()[0] == "T"
+    return state_of(pid) == "T"
 
 
 def stop(pid):
@@ -256,11 +266,7 @@ def columns_of(pid):
 def describe(chain, looks):
     parts = []
     for pid, seen in zip(chain, looks):
-        try:
-            with open("/proc/%d/comm" % pid) as comm:
-                name = comm.read().strip()
-        except OSError:
-            name = "gone"
+        name = name_of(pid) or "gone"
         if seen is None:
             parts.append("%d %s: gone" % (pid, name))
         else:
@@ -303,7 +309,7 @@ def settle(top, others=(), columns=None, drained=lambda: True, seconds=BOUND,
             last = "no program started below process %d yet" % top
             time.sleep(0.01)
             continue
-        chain = [pid for pid in chain if pid == chain[-1] or _is_luit(pid)]
+        chain = [pid for pid in chain if pid == chain[-1] or name_of(pid) == "luit"]
         pids = list(others) + chain
         waits = [False] * len(others) + [True] * len(chain)
         server = others[0] if others else None
@@ -336,19 +342,7 @@ def settle(top, others=(), columns=None, drained=lambda: True, seconds=BOUND,
 
 
 def alive(pid):
-    try:
-        with open("/proc/%d/stat" % pid) as stat:
-            return stat.read().rsplit(")", 1)[1].split()[0] not in "ZX"
-    except OSError:
-        return False
-
-
-def _is_luit(pid):
-    try:
-        with open("/proc/%d/comm" % pid) as comm:
-            return comm.read().strip() == "luit"
-    except OSError:
-        return False
+    return state_of(pid) not in (None, "Z", "X")
 
 
 def command_for(program, console):

@@ -59,7 +59,7 @@ view=screen
 fail() {
   echo "FAIL: $1"
   echo "---- $view:"
-  $view | tail -40
+  $view | awk 'NF { last = NR } { line[NR] = $0 } END { for (i = 1; i <= last; i++) print line[i] }' | tail -40
   exit 1
 }
 # The terminal shows a tab as spaces: a pattern for `text` with its tabs as
@@ -262,19 +262,31 @@ editing() {
   waitFor "EXITED 130"
   # Started in the background, the program stops as it takes the terminal;
   # brought back by fg, it draws its prompt again.
-  local prompts
-  prompts=$($view | grep -c -- "$t_choice")
+  # The screen and its history are cleared first, so that the first run's
+  # prompts are not counted. bash tells of the stop only at its next prompt:
+  # the test waits for the process itself to stop.
+  paste $'clear\n'
+  eventually onlyShellPrompt || fail "clear never cleared the screen"
+  tmux_ clear-history -t "$session"
   paste "$program &"$'\n'
-  waitFor "Stopped"
+  waitFor '^\[1\] [0-9]+$'
+  local pid
+  pid=$($view | sed -n 's/^\[1\] \([0-9]*\)$/\1/p')
+  eventually stopped "$pid" || fail "started in the background, the program never stopped"
   paste $'fg\n'
   waitForCount "^$t_choice *\$" 1
-  [ "$($view | grep -c -- "$t_choice")" -ge $((prompts + 2)) ] ||
+  [ "$($view | grep -c -- "$t_choice")" -ge 2 ] ||
     fail "after fg, the prompt was not drawn again"
   type_ 6
   waitFor "$t_bye"
   paste $'echo EXITED $?\n'
   waitFor "EXITED 0"
 }
+
+# True when process `pid` is stopped.
+stopped() { [ "$(sed 's/.*) //; s/ .*//' "/proc/$1/stat" 2>/dev/null)" = T ]; }
+# True when the pane shows nothing but the shell's prompt.
+onlyShellPrompt() { [ "$(tmux_ capture-pane -t "$session" -p | grep -v '^$')" = '$' ]; }
 
 # Where the cursor is on the screen: column, or row.
 cursorX() { tmux_ display -p -t "$session" '#{cursor_x}'; }

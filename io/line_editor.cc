@@ -65,6 +65,12 @@ void LineEditor::begin(std::string_view prompt, size_t columns,
   Place at = promptEnd();
   cursorRow_ = at.row;
   stepPastFullRow({0, 0}, at, screen);
+  if (!askedWho_) {
+    // Before the questions where the cursor is, whose answers then tell
+    // that no answer to it is still on its way.
+    askedWho_ = true;
+    TerminalAnswers::askWho(screen);
+  }
   if (!measured_) {
     // How wide the terminal shows a character of ambiguous width, as the
     // columns its cursor moves over one, written and taken back.
@@ -78,10 +84,6 @@ void LineEditor::begin(std::string_view prompt, size_t columns,
     // terminal that rewraps: there the sample, which fits, is erased where
     // it stands.
     screen += at.column == 0 ? "\x1b[2X" : "\x1b[J";
-  }
-  if (!askedWho_) {
-    askedWho_ = true;
-    TerminalAnswers::askWho(screen);
   }
 }
 
@@ -128,6 +130,11 @@ LineEditor::Event LineEditor::pause(std::string& screen) {
   }
   std::string_view none;
   return feed(none, screen);
+}
+
+void LineEditor::dropOwedAnswer(char byte) {
+  TerminalAnswers::Answer answer;
+  static_cast<void>(answers_.take(byte, answer));
 }
 
 LineEditor::Event LineEditor::take(char byte, std::string& screen) {

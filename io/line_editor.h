@@ -96,6 +96,12 @@ class LineEditor {
   // question's. Goes on with the keys kept, as feed() does.
   Event pause(std::string& screen);
 
+  // Whether answers to the editor's questions are still on their way from
+  // a terminal that answers (TerminalAnswers::owing()), and a byte typed
+  // after the last line, taken for them: what is not theirs is dropped.
+  [[nodiscard]] bool owesAnswers() const { return answers_.owing(); }
+  void dropOwedAnswer(char byte);
+
   // Draws the prompt and the line anew at the start of the cursor's screen
   // line, on a screen `columns` wide, as after the program was stopped and
   // the shell wrote its own.

@@ -78,6 +78,7 @@ bool TerminalAnswers::isAnswer(char final, Answer& answer) {
       (parameters.front() == '>' || parameters.front() == '?')) {
     answer.kind = Answer::Kind::kWho;
     answer.who.assign(parameters);
+    heard_ = true;
     return true;
   }
   if (final != 'R' || !isNumbers(parameters) ||
@@ -87,6 +88,7 @@ bool TerminalAnswers::isAnswer(char final, Answer& answer) {
   size_t row = escapeParameter(parameters, 0, 0);
   size_t column = escapeParameter(parameters, 1, 0);
   if (row == 0 || column == 0) return false;
+  heard_ = true;
   if (owed_ > 0) {
     --owed_;
   } else if (!asked_.empty()) {

@@ -7,7 +7,8 @@
 // The questions: where the cursor is (CSI 6n), answered ESC [ row ; column
 // R, each awaited; and who the terminal is (CSI > c), answered
 // ESC [ > kind ; version ; 0 c (or a primary ESC [ ? ... c), or not at all,
-// awaited by none. An answer given up on (giveUp()) is owed: one that comes
+// awaited by none: asked before a question where the cursor is, its answer
+// comes before that one's, if at all. An answer given up on (giveUp()) is owed: one that comes
 // later is dropped, never taken for a later question's.
 #pragma once
 
@@ -48,6 +49,13 @@ class TerminalAnswers {
     owed_ += asked_.size();
     asked_.clear();
   }
+  // Whether answers asked for have yet to come from a terminal that has
+  // answered before, and so will: a terminal given back with one on its way
+  // would show it as typed, and the shell read it. One that never answered
+  // owes nothing.
+  [[nodiscard]] bool owing() const {
+    return heard_ && (owed_ > 0 || !asked_.empty());
+  }
 
   // Takes one byte typed; gives the bytes that go on as keys: none while
   // they may be an answer's start, those held with it where they turn out
@@ -65,6 +73,7 @@ class TerminalAnswers {
 
   std::vector<Question> asked_;
   size_t owed_ = 0;
+  bool heard_ = false;  // an answer ever came
   std::string held_;   // ESC, or ESC [ and parameters so far
   std::string given_;  // what take() gives
 };

@@ -134,4 +134,25 @@ TEST(TerminalAnswers, HoldsOnlyWhatMayBeAnAnswer) {
   EXPECT_FALSE(answers.holding());
 }
 
+// What a terminal given back would still be sent: answers owed by one that
+// has answered before; none by one that never has, which would only hold
+// the end up.
+TEST(TerminalAnswers, OwesWhatAnAnsweringTerminalHasYetToSend) {
+  TerminalAnswers answers;
+  std::string screen;
+  TerminalAnswers::Answer answer;
+  answers.ask(Question::kBeforeSample, screen);
+  answers.giveUp();
+  EXPECT_FALSE(answers.owing()) << "no answer has ever come";
+  for (char byte : std::string("\x1b[3;4R")) answers.take(byte, answer);
+  EXPECT_EQ(answer.kind, Kind::kNone) << "an owed answer is dropped";
+  EXPECT_FALSE(answers.owing());
+  answers.ask(Question::kAfterResize, screen);
+  EXPECT_TRUE(answers.owing()) << "awaited";
+  answers.giveUp();
+  EXPECT_TRUE(answers.owing()) << "given up on, still on its way";
+  for (char byte : std::string("x\x1b[5;6R")) answers.take(byte, answer);
+  EXPECT_FALSE(answers.owing());
+}
+
 }  // namespace

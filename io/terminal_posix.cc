@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <optional>
@@ -159,7 +160,32 @@ Terminal::Terminal(Charset charset, Source& unedited, Sink& screen)
 }
 
 Terminal::~Terminal() {
-  if (mode_ == Mode::kEditing) restoreModeAndSignals();
+  if (mode_ != Mode::kEditing) return;
+  takeOwedAnswers();
+  restoreModeAndSignals();
+}
+
+void Terminal::takeOwedAnswers() {
+  // An answer still on its way when the terminal is given back would be
+  // shown as typed, and read by the shell: it is waited for a while, byte
+  // by byte, so that no key typed after it is taken from the shell.
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point end = Clock::now() + std::chrono::seconds(1);
+  for (size_t i = typedAt_; i < typed_.size(); ++i) {
+    editor_.dropOwedAnswer(typed_[i]);
+  }
+  while (editor_.owesAnswers()) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        end - Clock::now());
+    pollfd wanted = {STDIN_FILENO, POLLIN, 0};
+    char byte = 0;
+    if (left.count() <= 0 ||
+        poll(&wanted, 1, static_cast<int>(left.count())) <= 0 ||
+        ::read(STDIN_FILENO, &byte, 1) != 1) {
+      return;
+    }
+    editor_.dropOwedAnswer(byte);
+  }
 }
 
 void Terminal::restoreModeAtOnce() {

@@ -78,6 +78,8 @@ class Terminal final : public Source {
   // Sets the editor's mode and takes the signals, once; false where the
   // mode cannot be set.
   bool takeTerminal();
+  // Before the terminal is given back at the end: the answers still owed.
+  void takeOwedAnswers();
   // Puts the mode and the signals back as they were.
   static void restoreModeAndSignals();
   Result editLine();

@@ -116,4 +116,51 @@ TEST(Charset, GbkWidthsAreTheirCharacters) {
   }
 }
 
+TEST(Charset, ColumnsAsUnicodeHasThem) {
+  struct Case {
+    const char* name;
+    Charset charset;
+    std::string character;
+    size_t columns;  // where ambiguous ones take one
+    size_t ambiguousAsTwo;
+  };
+  const Charset gbk = Charset::kGbk;
+  const Charset utf8 = Charset::kUtf8;
+  const Case cases[] = {
+      {"a Chinese character", gbk, "\xd5\xc5" /* 张 */, 2, 2},
+      {"a fullwidth comma", gbk, "\xa3\xac" /* ， */, 2, 2},
+      {"the middle dot", gbk, "\xa1\xa4", 1, 2},
+      {"an em dash", gbk, "\xa1\xaa", 1, 2},
+      {"a circled one", gbk, "\xa2\xd9", 1, 2},
+      {"alpha", gbk, "\xa6\xc1", 1, 2},
+      {"a Cyrillic letter", gbk, "\xa7\xa1", 1, 2},
+      {"pinyin's a with a macron", gbk, "\xa8\xa1", 1, 2},
+      {"the middle dot in UTF-8", utf8, "\xc2\xb7", 1, 2},
+      {"a combining acute", utf8, "\xcc\x81", 0, 0},
+      {"a C1 control", utf8, "\xc2\x85", 0, 0},
+      {"an ASCII letter", gbk, "a", 1, 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.columns, characterColumns(c.charset, c.character)) << c.name;
+    EXPECT_EQ(c.ambiguousAsTwo, characterColumns(c.charset, c.character, 2))
+        << c.name;
+  }
+}
+
+TEST(Charset, WordsAreLettersAndDigits) {
+  const std::string letters[] = {"a", "Z", "7", "\xe5\xbc\xa0" /* 张 */, "\xce\xb1" /* α */};
+  for (const std::string& c : letters) {
+    EXPECT_TRUE(isWordCharacter(Charset::kUtf8, c)) << c;
+  }
+  const std::string separators[] = {
+      " ",       ",", "-", "\xef\xbc\x8c" /* ， */, "\xe3\x80\x82" /* 。 */,
+      "\xc2\xb7"};
+  for (const std::string& c : separators) {
+    EXPECT_FALSE(isWordCharacter(Charset::kUtf8, c)) << c;
+  }
+  EXPECT_TRUE(isWordCharacter(Charset::kGbk, "\xd5\xc5" /* 张 */));
+  EXPECT_FALSE(isWordCharacter(Charset::kGbk, "\xa3\xac" /* ， */));
+  EXPECT_FALSE(isWordCharacter(Charset::kGbk, "\xa1\xa4"));
+}
+
 }  // namespace

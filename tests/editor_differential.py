@@ -14,10 +14,16 @@ again; after each, the lines above the prompt's must be as they were, and
 the prompt and the line shown once at the new width (--no-resizes leaves
 them out).
 Usage: editor_differential.py PROGRAM GBK|UTF-8 [COUNT] [SEED] [JOBS]
-       [--no-resizes] [--only=N,N...]
+       [--no-resizes] [--no-rests] [--only=N,N...]
 At each change of width the program is stopped while tmux takes it: the
-lines above are then what tmux itself made of them. --only runs the
-sequences numbered so alone.
+lines above are then what tmux itself made of them. With --no-rests it is
+not, and nothing waits for the program after a key or a change: the keys
+after a change are typed while it awaits the terminal's answer, and the
+screen is judged once, at the end, against the lines above as they were
+before the first key. --only runs the sequences numbered so alone.
+A few sequences fail with or without rests, on tmux 3.3a's own fault: a
+pane split off beside the program's is killed, and tmux puts the cursor
+rows above the character it stood on (seed 1's 69, 86 and 832).
 Exits 77 (skipped) without tmux, or without luit for GBK.
 """
 import os
@@ -49,7 +55,7 @@ def shown(term, prompt):
     return got, (row - start, column)
 
 
-def sequence(n, program, console, seed, resizes):
+def sequence(n, program, console, seed, resizes, rests=True):
     """One run: the failures it found, as lines."""
     rng = random.Random(seed * 100003 + n)
     columns = rng.randint(20, 80)
@@ -91,18 +97,30 @@ def sequence(n, program, console, seed, resizes):
                                                          max(other + 13, 120)),
                            "split": lambda: rng.randint(4, term.columns - 13),
                            "unsplit": lambda: 0}[how]()
-                # What the program drew last reaches the screen first: a
-                # change of width that overtakes it is a race that no line
-                # editor wins, as the drawing was for the width before.
-                term.settle()
-                # The program stopped while tmux takes the change: the lines
-                # above the prompt's as tmux itself rewraps them, which the
-                # program must then leave as they are.
-                pid = term.program()
-                stop(pid)
-                term.change_width(how, columns)
-                above = term.lines()[:-1]
-                os.kill(pid, signal.SIGCONT)
+                if rests:
+                    # What the program drew last reaches the screen first: a
+                    # change of width that overtakes it is a race that no
+                    # line editor wins, as the drawing was for the width
+                    # before.
+                    term.settle()
+                    # The program stopped while tmux takes the change: the
+                    # lines above the prompt's as tmux itself rewraps them,
+                    # which the program must then leave as they are.
+                    pid = term.program()
+                    stop(pid)
+                    term.change_width(how, columns)
+                    above = term.lines()[:-1]
+                    os.kill(pid, signal.SIGCONT)
+                else:
+                    # No rest: the keys after the change are typed while the
+                    # program still awaits its answer. Yet what it drew last
+                    # has reached the screen, for the reason above; and the
+                    # change has reached the program's terminal: tmux passes
+                    # one that follows another within 250 ms on only after
+                    # those, while its own screen has the new width at once,
+                    # so that until then no program can know it.
+                    term.settle()
+                    term.change_width(how, columns)
                 split = how == "split" or (split and how == "window")
                 typed.append("%s:%d" % (how, term.columns))
             elif rng.random() < 0.6:
@@ -121,6 +139,8 @@ def sequence(n, program, console, seed, resizes):
                 term.keys(key)
                 typed.append(key)
                 model.type(KEYS[key])
+            if not rests:
+                continue
             want = layout(prompt, model.line, model.cursor, term.columns)
             whole = above + ["".join([prompt] + model.line).replace(" ", "")]
             term.settle()
@@ -134,6 +154,18 @@ def sequence(n, program, console, seed, resizes):
                         "the model %r" % (n, term.columns, console,
                                           " ".join(typed), shown(term, prompt),
                                           want)]
+        if not rests:
+            # Judged once, at the end: the lines above as they were before
+            # the first key, and the prompt and the line once.
+            want = layout(prompt, model.line, model.cursor, term.columns)
+            whole = above + ["".join([prompt] + model.line).replace(" ", "")]
+            term.settle()
+            if term.lines() != whole or shown(term, prompt) != want:
+                return ["%d (width %d, %s, no rests): after %s, the lines "
+                        "end %r, want %r; the screen %r, want %r"
+                        % (n, columns, console, " ".join(typed),
+                           term.lines()[-3:], whole[-3:],
+                           shown(term, prompt), want)]
         return []
     except Unsettled as why:
         return ["%d (%s): after %s, %s" % (n, console, " ".join(typed), why)]
@@ -147,6 +179,7 @@ def main():
     seed = int(sys.argv[4]) if len(sys.argv) > 4 else 1
     jobs = int(sys.argv[5]) if len(sys.argv) > 5 else 4
     resizes = "--no-resizes" not in sys.argv[6:]
+    rests = "--no-rests" not in sys.argv[6:]
     only = [int(n) for a in sys.argv[6:] if a.startswith("--only=")
             for n in a[len("--only="):].split(",")]
     if not shutil.which("tmux"):
@@ -164,7 +197,7 @@ def main():
     with ThreadPoolExecutor(jobs) as pool:
         found = list(pool.map(
             lambda n: sequence(n, os.path.abspath(program), console, seed,
-                               resizes), only or range(count)))
+                               resizes, rests), only or range(count)))
     failures = [line for lines in found for line in lines]
     for line in failures:
         print("FAIL", line)

@@ -36,12 +36,16 @@ def main():
         return found
 
     try:
-        # The first questions answered at once: a terminal that answers.
+        # The first questions, the measurement's two, answered at once: a
+        # terminal that answers.
         if not until(SHARED["choice"].encode(encoding)):
             print("FAIL: no menu")
             return 1
-        for _ in range(shown.count(QUESTION)):
-            os.write(master, b"\x1b[20;27R")
+        # The sample between them is taken back (ESC 8) after the second.
+        if not until(b"\x1b8") or shown.count(QUESTION) != 2:
+            print("FAIL: the program never measured the terminal")
+            return 1
+        os.write(master, b"\x1b[20;27R\x1b[20;28R")
         asked = shown.count(QUESTION)
         shown_before = len(shown)
         # A change of width: the program asks where its cursor went, and

@@ -176,6 +176,95 @@ TEST(LineEditor, AnAnswerThatCameTooLateIsNotTakenForALaterOne) {
   }
 }
 
+TEST(LineEditor, ChangesOfWidthBeforeTheAnswerAreTakenAsOne) {
+  // Two or three changes of width close together, the answer to each
+  // question coming only after the last: the cursor's row and column before
+  // the first are what a terminal that cuts kept, whatever the widths
+  // between.
+  using Resize = TestingScreen::Resize;
+  struct Case {
+    Resize how;
+    size_t width;
+    size_t typed;
+    std::vector<size_t> widths;
+  };
+  const Case cases[] = {
+      {Resize::kCuts, 40, 100, {30, 50}},
+      {Resize::kCuts, 20, 50, {12, 35}},
+      {Resize::kCuts, 30, 70, {50, 20, 45}},
+      {Resize::kRewraps, 40, 100, {30, 50}},
+      {Resize::kRewraps, 20, 50, {12, 35}},
+      {Resize::kCutsTheCursorsLine, 40, 100, {30, 50}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.width << " " << c.typed);
+    Typing typing(Charset::kUtf8, c.width, "name: ");
+    // Taught the kind by a change of width first, as a terminal that cuts
+    // and is known to is.
+    typing.type(std::string(c.typed, 'x'));
+    typing.resize(c.width + 1, c.how);
+    typing.resize(c.width, c.how);
+    // Each change asks, and nothing is answered until the last.
+    typing.slow = true;
+    for (size_t width : c.widths) {
+      typing.columns = width;
+      typing.screen.resize(width, c.how);
+      std::string bytes;
+      typing.editor.resize(width, bytes);
+      typing.show(bytes);
+    }
+    typing.slow = false;
+    typing.show("");
+    typing.check();
+    typing.type(kHome + "z");
+  }
+}
+
+TEST(LineEditor, AnAnswerInTheRowsLastColumnIsTheRowsEnd) {
+  // A line that ends a row, on a terminal that rewraps and says that the
+  // cursor waiting there stands in the last column: that is where a
+  // terminal that rewraps leaves it, not one that cuts.
+  Typing typing(Charset::kUtf8, 40, "name: ");
+  typing.screen.sayRowEndIsTheLastColumn();
+  typing.type(std::string(34 + 40, 'x'));  // two rows of 40, four of 20
+  typing.resize(20, TestingScreen::Resize::kRewraps);
+  typing.type(kHome + "z");
+}
+
+TEST(LineEditor, AChangeOfWidthDuringTheMeasurementSpoilsIt) {
+  // The width changes before the terminal answered the measurement's two
+  // questions: the answers no longer tell how wide the sample was, and the
+  // next line measures again.
+  TestingScreen screen(Charset::kUtf8, 40, 2);
+  LineEditor editor(Charset::kUtf8);
+  std::string bytes;
+  screen.show("> ");
+  editor.begin("> ", 40, bytes);
+  screen.show(bytes);
+  std::string answers = screen.answers();
+  ASSERT_FALSE(answers.empty());
+  bytes.clear();
+  screen.resize(30, TestingScreen::Resize::kRewraps);
+  editor.resize(30, bytes);
+  screen.show(bytes);
+  answers += screen.answers();
+  std::string_view typed(answers);
+  bytes.clear();
+  editor.feed(typed, bytes);
+  screen.show(bytes);
+  EXPECT_EQ(1u, editor.ambiguousColumns());
+  std::string_view enter("\r");
+  ASSERT_EQ(LineEditor::Event::kLine, editor.feed(enter, bytes));
+  screen.show(bytes);
+  bytes.clear();
+  editor.begin("> ", 30, bytes);
+  screen.show(bytes);
+  answers = screen.answers();
+  typed = answers;
+  editor.feed(typed, bytes);
+  EXPECT_EQ(2u, editor.ambiguousColumns()) << "not measured again";
+}
+
 TEST(LineEditor, ALateAnswerLeavesEscAndCtrlXTheirMeaning) {
   // The width changes, the terminal answers after the editor gave up, and
   // the answer comes right after a key that waits for the byte after it.

@@ -81,6 +81,10 @@ class TestingScreen {
     if (askedWho_) answers_ += whoItIs_;
   }
 
+  // Says the cursor waiting at a row's end stands in the row's last column,
+  // as xterm does, where tmux says it stands past it.
+  void sayRowEndIsTheLastColumn() { rowEndInLastColumn_ = true; }
+
   // What the terminal answered to CSI 6n since the last call: what the
   // editor reads among the keys.
   std::string answers() {
@@ -352,8 +356,11 @@ class TestingScreen {
           case 'n':
             if (count == 6) {
               if (answering_) {
+                size_t column = rowEndInLastColumn_
+                                    ? std::min(column_, columns_ - 1)
+                                    : column_;
                 answers_ += "\x1b[" + std::to_string(row_ + 1) + ";" +
-                            std::to_string(column_ + 1) + "R";
+                            std::to_string(column + 1) + "R";
               }
               return i;
             }
@@ -387,4 +394,5 @@ class TestingScreen {
   std::string answers_;
   std::string whoItIs_;  // the answer to CSI > c; none where empty
   bool askedWho_ = false;
+  bool rowEndInLastColumn_ = false;
 };

@@ -163,11 +163,14 @@ std::optional<std::wstring> readCompleting(const GbkCompletions& words) {
       start = cursorOf(out);
       writeWide(out, line);
       if (!start) return line;
-    } else if (echoed && after.empty() && line.size() >= before.size() &&
+    } else if (echoed && line.compare(0, before.size(), before) == 0 &&
                endsTyped(*echoed, *start, before, consoleWidth(out))) {
-      // The cursor stands right after what was typed, the Tab not echoed:
-      // the completion goes on from there, and what was typed stays as the
-      // console drew it.
+      // The cursor stands right after the name typed, the Tab not echoed:
+      // the completion goes on from there, with what stood after the
+      // cursor after it, and what was typed before stays as the console
+      // drew it. Drawn anew from where the read began, a line that holds
+      // Chinese would stand a column off on Wine's console, which counts a
+      // wide character as one cell.
       writeWide(out, std::wstring_view(line).substr(before.size()));
     } else {
       // The line again from where the read began, and blanks over what was
@@ -194,22 +197,22 @@ std::optional<std::wstring> readCompleting(const GbkCompletions& words) {
   }
 }
 
+// What Tab completes at a prompt that asks for no name: nothing. Tab is still
+// taken out of the line there, as at a terminal, and never parts two words.
+class NoWords final : public GbkCompletions {
+ public:
+  [[nodiscard]] std::vector<std::string> words() const override { return {}; }
+};
+
 // Reads a line, or what of it fits, from the console, and gives it as UTF-8.
 Source::Result readConsole(char* data, size_t size,
                            const GbkCompletions* words) {
   static ConsoleInput lines;
+  static const NoWords none;
   std::string& ready = lines.ready();
   while (ready.empty()) {
-    std::optional<std::wstring> got;
-    if (words != nullptr) {
-      got = readCompleting(*words);
-    } else {
-      std::vector<wchar_t> wide(kReadSize);
-      DWORD count = 0;
-      if (ReadConsoleW(handleOf(0), wide.data(), kReadSize, &count, nullptr)) {
-        got.emplace(wide.data(), count);
-      }
-    }
+    std::optional<std::wstring> got =
+        readCompleting(words != nullptr ? *words : none);
     if (!got) return {0, EIO};
     if (!lines.take(*got)) return {0, 0};
   }

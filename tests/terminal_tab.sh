@@ -25,22 +25,23 @@ tabs() {
     fi
     answer "$t_pause" $n ""
   done
-  # One: 李 is 李四, found.
+  # One: 李 is 李四, found; completed in the middle of the line, before a
+  # space, the line stands where it stood.
   answer "$t_choice" 5 2
   shown "$t_find" 1
-  keys -l 李; keys Tab
+  keys -l "李 "; keys Left; keys Tab
   waitFor "^$t_find李四 *\$"
   keys Enter
   waitFor "$(rowOf 李四)"
   answer "$t_pause" 5 ""
   # The names are for the name's line only: after an empty one, the next
-  # line completes nothing, as where no name starts so.
+  # line completes nothing, as where no name starts so, and Tab is dropped
+  # there: 李四x is one word, not found.
   answer "$t_choice" 6 2
   shown "$t_find" 2
   keys Enter
-  keys -l 李; keys Tab; keys -l y
-  # Wine's console types that Tab as it is, and shows it as ^I.
-  waitFor "^李(\\^I)?y *\$"
+  keys -l 李四; keys Tab; keys -l x
+  waitFor "^李四x *\$"
   keys Enter
   waitFor "$t_not_found"
   answer "$t_pause" 6 ""

@@ -77,24 +77,7 @@ void writeWide(HANDLE out, std::wstring_view text) {
 // between, then the prompt again.
 void listNames(HANDLE out, const std::vector<std::wstring>& names) {
   const size_t width = static_cast<size_t>(consoleWidth(out));
-  std::wstring listing = L"\r\n";
-  size_t column = 0;
-  for (const std::wstring& name : names) {
-    std::optional<std::string> gbk = gbkOf(name);
-    size_t cells = gbk ? textColumns(Charset::kGbk, *gbk) : 0;
-    if (column > 0 && column + 2 + cells > width) {
-      listing += L"\r\n";
-      column = 0;
-    } else if (column > 0) {
-      listing += L"  ";
-      column += 2;
-    }
-    listing += name;
-    column += cells;
-  }
-  listing += L"\r\n";
-  listing += promptShown();
-  writeWide(out, listing);
+  writeWide(out, listingOf(names, width) + promptShown());
 }
 
 // True when `cursor` stands right after `typed`, written from `start` on a

@@ -111,6 +111,26 @@ TabResult completeAtTab(std::wstring_view before,
   return result;
 }
 
+std::wstring listingOf(const std::vector<std::wstring>& names, size_t width) {
+  std::wstring listing = L"\r\n";
+  size_t column = 0;
+  for (const std::wstring& name : names) {
+    std::optional<std::string> gbk = gbkOf(name);
+    size_t cells = gbk ? textColumns(Charset::kGbk, *gbk) : 0;
+    if (column > 0 && column + 2 + cells > width) {
+      listing += L"\r\n";
+      column = 0;
+    } else if (column > 0) {
+      listing += L"  ";
+      column += 2;
+    }
+    listing += name;
+    column += cells;
+  }
+  listing += L"\r\n";
+  return listing;
+}
+
 bool ConsoleInput::take(std::wstring_view got) {
   std::wstring piece = cut_ + std::wstring(got);
   cut_.clear();

@@ -62,6 +62,12 @@ struct TabResult {
 TabResult completeAtTab(std::wstring_view before,
                         std::vector<std::string> names, bool again);
 
+// Tab's listing of `names` on a console `width` cells wide: from a line of
+// its own, in the order given, two spaces between, each row ended before a
+// name that would not fit it; each name as many cells as its GBK form has
+// columns. Ends with a line end.
+std::wstring listingOf(const std::vector<std::wstring>& names, size_t width);
+
 // A Windows console's input as the dialogue reads it: what each ReadConsoleW
 // gives goes in, UTF-8 bytes come out. Enter's CRLF becomes one line feed, a
 // word that the end of a read cut off waits for its rest, and Ctrl+Z at the

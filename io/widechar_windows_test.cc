@@ -152,6 +152,7 @@ TEST(CompleteAtTab, TheNameBeforeTheCursor) {
       {"several, again: listed", L"\x5f20\x4e09", true, L"\x5f20\x4e09", 2},
       {"several, once: not listed", L"\x5f20\x4e09", false, L"\x5f20\x4e09", 0},
       {"none", L"x", true, L"x", 0},
+      {"the only one, whole, again: not listed", L"abc", true, L"abc", 0},
       {"the last word only", L"x a", false, L"x abc", 0},
       {"no GBK form", L"\xd83d\xde00", true, L"\xd83d\xde00", 0},
   };
@@ -159,6 +160,26 @@ TEST(CompleteAtTab, TheNameBeforeTheCursor) {
     TabResult result = completeAtTab(c.before, names, c.again);
     EXPECT_EQ(c.want, result.before) << c.name;
     EXPECT_EQ(c.listed, result.listed.size()) << c.name;
+  }
+}
+
+TEST(ListingOf, RowsEndBeforeANameThatWouldNotFit) {
+  // 张三丰 six columns, 张三 four: twelve with the two spaces between.
+  const std::vector<std::wstring> names = {L"\x5f20\x4e09\x4e30",
+                                           L"\x5f20\x4e09", L"ab"};
+  struct Case {
+    size_t width;
+    std::wstring want;
+  };
+  const Case cases[] = {
+      {80, L"\r\n\x5f20\x4e09\x4e30  \x5f20\x4e09  ab\r\n"},
+      {16, L"\r\n\x5f20\x4e09\x4e30  \x5f20\x4e09  ab\r\n"},  // filled
+      {15, L"\r\n\x5f20\x4e09\x4e30  \x5f20\x4e09\r\nab\r\n"},
+      {12, L"\r\n\x5f20\x4e09\x4e30  \x5f20\x4e09\r\nab\r\n"},  // filled
+      {11, L"\r\n\x5f20\x4e09\x4e30\r\n\x5f20\x4e09  ab\r\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.want, listingOf(names, c.width)) << c.width;
   }
 }
 

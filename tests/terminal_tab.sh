@@ -46,8 +46,10 @@ tabs() {
   waitFor "$t_not_found"
   answer "$t_pause" 6 ""
   # Several: 张 becomes their common start, 张三, and the next Tab lists
-  # them under the line, the prompt and the line drawn again; 张三, the one
-  # that is all of their common start, is deleted.
+  # them under the line, the prompt and the line drawn again. Edited then
+  # (a space after it, where every name starts), the line's first Tab lists
+  # nothing, its second all four. 张三, the one that is all of their common
+  # start, is deleted.
   answer "$t_choice" 7 3
   shown "$t_delete" 1
   keys -l 张; keys Tab
@@ -55,8 +57,12 @@ tabs() {
   keys Tab
   waitFor "^张三丰  张三 *\$"
   eventually showsCount "^$t_delete张三 *\$" 2 || fail "Tab's listing drew no prompt and line again"
-  keys Enter
+  keys -l " "
+  keys Tab; keys Tab
+  waitFor "^张三丰  张三  李四  abc *\$"
+  keys BSpace; keys Enter
   waitFor "$t_contact张三$t_deleted"
+  showsExactly "^张三丰  张三  李四  abc *\$" 1 || fail "the first Tab after an edit listed the names"
   answer "$t_pause" 7 ""
   # Edited after the completion: abc, less its c, then c again; changed.
   answer "$t_choice" 8 4

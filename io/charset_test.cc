@@ -148,7 +148,8 @@ TEST(Charset, ColumnsAsUnicodeHasThem) {
 }
 
 TEST(Charset, WordsAreLettersAndDigits) {
-  const std::string letters[] = {"a", "Z", "7", "\xe5\xbc\xa0" /* 张 */, "\xce\xb1" /* α */};
+  const std::string letters[] = {"a", "Z", "7", "\xe5\xbc\xa0" /* 张 */,
+                                 "\xce\xb1" /* α */};
   for (const std::string& c : letters) {
     EXPECT_TRUE(isWordCharacter(Charset::kUtf8, c)) << c;
   }

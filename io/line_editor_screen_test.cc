@@ -1,14 +1,13 @@
 // The line editor on the screen: wide characters at a row's end, changes of
 // width on every kind of terminal, and the terminal's answers, late, early,
 // split or never.
-#include "io/line_editor.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "io/line_editor.h"
 #include "io/line_editor_testing.h"
 
 namespace {

@@ -8,8 +8,8 @@
 // R, each awaited; and who the terminal is (CSI > c), answered
 // ESC [ > kind ; version ; 0 c (or a primary ESC [ ? ... c), or not at all,
 // awaited by none: asked before a question where the cursor is, its answer
-// comes before that one's, if at all. An answer given up on (giveUp()) is owed: one that comes
-// later is dropped, never taken for a later question's.
+// comes before that one's, if at all. An answer given up on (giveUp()) is owed:
+// one that comes later is dropped, never taken for a later question's.
 #pragma once
 
 #include <cstddef>
@@ -74,6 +74,6 @@ class TerminalAnswers {
   std::vector<Question> asked_;
   size_t owed_ = 0;
   bool heard_ = false;  // an answer ever came
-  std::string held_;   // ESC, or ESC [ and parameters so far
-  std::string given_;  // what take() gives
+  std::string held_;    // ESC, or ESC [ and parameters so far
+  std::string given_;   // what take() gives
 };

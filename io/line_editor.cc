@@ -50,12 +50,9 @@ void LineEditor::begin(std::string_view prompt, size_t columns,
   Place at = promptEnd();
   cursorRow_ = at.row;
   stepPastFullRow({0, 0}, at, screen);
-  if (!askedWho_) {
-    // Before the questions where the cursor is, whose answers then tell
-    // that no answer to it is still on its way.
-    askedWho_ = true;
-    TerminalAnswers::askWho(screen);
-  }
+  // Who the terminal is, once, before the questions where the cursor is,
+  // whose answers then tell that no answer to it is still on its way.
+  answers_.askWho(screen);
   if (!measured_) {
     // How wide the terminal shows a character of ambiguous width, as the
     // columns its cursor moves over one, written and taken back.

@@ -121,10 +121,7 @@ class LineEditor {
  private:
   // Where a character lies on the screen: its row below the prompt's first
   // one, and its column.
-  struct Place {
-    size_t row;
-    size_t column;
-  };
+  using Place = ScreenPlace;
 
   // What the last key did, for the keys whose effect hangs on it: a kill
   // joins the one before, typing joins the undo step before, Alt+Y follows
@@ -253,7 +250,6 @@ class LineEditor {
   // then, as its names or its answer to who it is say, or as most do.
   Reflow reflow_ = Reflow::kUnknown;
   Reflow expected_ = Reflow::kRewraps;
-  bool askedWho_ = false;  // CSI > c, asked once with the first question
   // After a change of width, until the answer: where the cursor would be
   // now if the terminal rewrapped its rows, and whether the line's end then
   // fills a row; its column and row if it cut them; and the answer.

@@ -68,15 +68,13 @@ void LineEditor::answered(std::string& screen) {
     return;
   }
   if (!before || !afterSample) return;
-  // Measured where a character two columns wide fits with room after it:
-  // one that ends a row leaves the cursor on it, as one column less would.
-  // Where it did not fit, it went to the next row's start, and the next
-  // line measures again.
-  if (before->row != afterSample->row || before->column + 2 >= columns_) {
-    measured_ = false;
+  std::optional<size_t> shown =
+      ambiguousColumnsOf(*before, *afterSample, columns_);
+  if (!shown) {
+    measured_ = false;  // the next line measures again
     return;
   }
-  if (afterSample->column - before->column != 2) return;
+  if (*shown != 2) return;
   // A prompt that holds such characters lies otherwise than thought: it is
   // drawn anew.
   Place thought = promptEnd();
@@ -182,38 +180,16 @@ void LineEditor::writeLine(Place from, std::string& screen) {
 
 void LineEditor::drawAtNewWidth(std::string& screen) {
   WidthChange change = *std::exchange(widthChange_, std::nullopt);
-  const std::optional<Place>& answer = change.answer;
-  // A terminal that cut its rows left the cursor on its row, in a column it
-  // reached if the rows still ran on; so does xterm.js, which cuts the rows
-  // of the line the cursor is on while it rewraps those above. One that
-  // rewrapped them took the cursor with its character: where the line ends
-  // a row, tmux leaves it at that row's end, as if it had just written the
-  // last character. The first answer whose column tells the two kinds apart
-  // settles it for the run: a terminal does not change how it takes a
-  // change of width. Where the columns agree, the row cannot tell either:
-  // tmux keeps the cursor on its screen row, rows going into its history
-  // as the lines above grow and coming back as they shrink, just where a
-  // terminal that cuts leaves it. Then, and without an answer, the rows
-  // were rewrapped, as most terminals do, unless the terminal is one known
-  // to cut them.
-  bool cut =
-      (reflow_ == Reflow::kUnknown ? expected_ : reflow_) == Reflow::kCuts;
-  // Without an answer, a line whose end fills a row is taken as tmux leaves
-  // it: were the cursor at the next row's start, the line is drawn a row too
-  // low, leaving a row of it behind, not a row too high over one above.
-  bool atRowEnd = change.endsARow && !answer;
-  if (answer) {
-    // At the row's end: in its last column, or, as tmux says it, past it.
-    atRowEnd = change.endsARow && answer->column + 1 >= columns_;
-    bool rewrapsThere = answer->column == change.rewrapped.column || atRowEnd;
-    bool cutsThere = answer->column == change.cutColumn;
-    if (reflow_ == Reflow::kUnknown && cutsThere != rewrapsThere) {
-      reflow_ = cutsThere ? Reflow::kCuts : Reflow::kRewraps;
-      cut = cutsThere;
-    }
-  }
-  cursorRow_ =
-      cut ? change.rowIfCut : change.rewrapped.row - (atRowEnd ? 1 : 0);
+  // Without an answer, or one that tells nothing, the rows were rewrapped,
+  // as most terminals do, unless the terminal is one known to cut them.
+  WidthChangeTold told =
+      afterWidthChange({change.rewrapped, change.endsARow, change.cutColumn,
+                        change.rowIfCut, reflow_, expected_},
+                       change.answer, columns_);
+  // The first answer that tells the two kinds apart settles it for the
+  // run: a terminal does not change how it takes a change of width.
+  if (told.told != Reflow::kUnknown) reflow_ = told.told;
+  cursorRow_ = told.cursorRow;
   drawPromptAndLine(screen);
 }
 

@@ -23,7 +23,11 @@ void TerminalAnswers::ask(Question question, std::string& screen) {
   screen += "\x1b[6n";
 }
 
-void TerminalAnswers::askWho(std::string& screen) { screen += "\x1b[>c"; }
+void TerminalAnswers::askWho(std::string& screen) {
+  if (askedWho_) return;
+  askedWho_ = true;
+  screen += "\x1b[>c";
+}
 
 std::string_view TerminalAnswers::take(char byte, Answer& answer) {
   given_.clear();

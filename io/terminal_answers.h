@@ -38,8 +38,9 @@ class TerminalAnswers {
 
   // Asks where the cursor is, adding the question to `screen`.
   void ask(Question question, std::string& screen);
-  // Asks who the terminal is: nothing waits for the answer.
-  static void askWho(std::string& screen);
+  // Asks who the terminal is, the first time only: nothing waits for the
+  // answer.
+  void askWho(std::string& screen);
 
   // Whether an answer to where the cursor is is awaited.
   [[nodiscard]] bool awaiting() const { return !asked_.empty(); }
@@ -73,7 +74,8 @@ class TerminalAnswers {
 
   std::vector<Question> asked_;
   size_t owed_ = 0;
-  bool heard_ = false;  // an answer ever came
-  std::string held_;    // ESC, or ESC [ and parameters so far
-  std::string given_;   // what take() gives
+  bool heard_ = false;     // an answer ever came
+  bool askedWho_ = false;  // CSI > c
+  std::string held_;       // ESC, or ESC [ and parameters so far
+  std::string given_;      // what take() gives
 };

@@ -35,3 +35,42 @@ Reflow reflowOfNames(const char* term, const char* xtermVersion,
   }
   return Reflow::kUnknown;
 }
+
+WidthChangeTold afterWidthChange(const WidthChangeSeen& change,
+                                 std::optional<ScreenPlace> answer,
+                                 size_t columns) {
+  // xterm.js cuts the rows of the line the cursor is on while it rewraps
+  // those above: it leaves the cursor as one that cuts. Where the columns
+  // agree, the row cannot tell either: tmux keeps the cursor on its screen
+  // row, rows going into its history as the lines above grow and coming
+  // back as they shrink, just where a terminal that cuts leaves it.
+  WidthChangeTold told{Reflow::kUnknown, 0};
+  bool cut = (change.known == Reflow::kUnknown ? change.guessed
+                                               : change.known) == Reflow::kCuts;
+  // Without an answer, a line whose end fills a row is taken as tmux leaves
+  // it: were the cursor at the next row's start, the line is drawn a row too
+  // low, leaving a row of it behind, not a row too high over one above.
+  bool atRowEnd = change.endsARow;
+  if (answer) {
+    atRowEnd = change.endsARow && answer->column + 1 >= columns;
+    bool rewrapsThere = answer->column == change.rewrapped.column || atRowEnd;
+    bool cutsThere = answer->column == change.cutColumn;
+    if (change.known == Reflow::kUnknown && cutsThere != rewrapsThere) {
+      told.told = cutsThere ? Reflow::kCuts : Reflow::kRewraps;
+      cut = cutsThere;
+    }
+  }
+  told.cursorRow =
+      cut ? change.rowIfCut : change.rewrapped.row - (atRowEnd ? 1 : 0);
+  return told;
+}
+
+std::optional<size_t> ambiguousColumnsOf(ScreenPlace before, ScreenPlace after,
+                                         size_t columns) {
+  // Measured where a character two columns wide fits with room after it:
+  // one that ends a row leaves the cursor on it, as one column less would.
+  if (before.row != after.row || before.column + 2 >= columns) {
+    return std::nullopt;
+  }
+  return after.column - before.column == 2 ? 2 : 1;
+}

@@ -82,7 +82,6 @@ bool TerminalAnswers::isAnswer(char final, Answer& answer) {
       (parameters.front() == '>' || parameters.front() == '?')) {
     answer.kind = Answer::Kind::kWho;
     answer.who.assign(parameters);
-    heard_ = true;
     return true;
   }
   if (final != 'R' || !isNumbers(parameters) ||

@@ -50,10 +50,10 @@ class TerminalAnswers {
     owed_ += asked_.size();
     asked_.clear();
   }
-  // Whether answers asked for have yet to come from a terminal that has
-  // answered before, and so will: a terminal given back with one on its way
-  // would show it as typed, and the shell read it. One that never answered
-  // owes nothing.
+  // Whether answers to where the cursor is have yet to come from a
+  // terminal that has answered one before, and so will: a terminal given
+  // back with one on its way would show it as typed, and the shell read it.
+  // One that never answered owes nothing.
   [[nodiscard]] bool owing() const {
     return heard_ && (owed_ > 0 || !asked_.empty());
   }
@@ -74,7 +74,7 @@ class TerminalAnswers {
 
   std::vector<Question> asked_;
   size_t owed_ = 0;
-  bool heard_ = false;     // an answer ever came
+  bool heard_ = false;     // an answer to where the cursor is ever came
   bool askedWho_ = false;  // CSI > c
   std::string held_;       // ESC, or ESC [ and parameters so far
   std::string given_;      // what take() gives

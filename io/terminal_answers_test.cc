@@ -144,6 +144,9 @@ TEST(TerminalAnswers, OwesWhatAnAnsweringTerminalHasYetToSend) {
   answers.ask(Question::kBeforeSample, screen);
   answers.giveUp();
   EXPECT_FALSE(answers.owing()) << "no answer has ever come";
+  for (char byte : std::string("\x1b[>41;379;0c")) answers.take(byte, answer);
+  EXPECT_FALSE(answers.owing()) << "who it is tells not that it answers 6n";
+  answer = {};
   for (char byte : std::string("\x1b[3;4R")) answers.take(byte, answer);
   EXPECT_EQ(answer.kind, Kind::kNone) << "an owed answer is dropped";
   EXPECT_FALSE(answers.owing());

@@ -194,8 +194,19 @@ Source::Result readConsole(char* data, size_t size,
   static const NoWords none;
   std::string& ready = lines.ready();
   while (ready.empty()) {
-    std::optional<std::wstring> got =
-        readCompleting(words != nullptr ? *words : none);
+    // Tab completes, or is dropped, where the line can be drawn again: with
+    // the output redirected, the console says nothing of its cursor, and
+    // Tab is typed as it is, the line read whole at Enter.
+    std::optional<std::wstring> got;
+    if (cursorOf(handleOf(1))) {
+      got = readCompleting(words != nullptr ? *words : none);
+    } else {
+      std::vector<wchar_t> wide(kReadSize);
+      DWORD count = 0;
+      if (ReadConsoleW(handleOf(0), wide.data(), kReadSize, &count, nullptr)) {
+        got.emplace(wide.data(), count);
+      }
+    }
     if (!got) return {0, EIO};
     if (!lines.take(*got)) return {0, 0};
   }

@@ -170,7 +170,14 @@ dialogue() {
     answer "$t_pause" 2 ""
     choices=3 pauses=2
   fi
-  answer "$t_choice" $choices 5
+  if [ "$view" = output ]; then
+    # Tab hands no line on: with the output redirected, the console's own
+    # editing types it as it is, and Backspace takes it back.
+    shown "$t_choice" $choices
+    keys -l 5; keys Tab; keys BSpace; keys Enter
+  else
+    answer "$t_choice" $choices 5
+  fi
   waitFor "$(rowOf 张三 北京 zs@a.cn 13800138000 010)"
   if [ "$console" = GBK ]; then
     answer "$t_pause" $((pauses + 1)) ""

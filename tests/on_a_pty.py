@@ -44,3 +44,41 @@ def read_until(master, texts, seconds, seen=b""):
             if any(text in seen for text in texts):
                 return True, seen
     return False, seen
+
+
+class Output:
+    """What the program on `master` has written, read as the caller waits
+    for it, `seconds` at most each time."""
+
+    def __init__(self, master, seconds):
+        self.master, self.seconds, self.shown = master, seconds, b""
+
+    def until(self, text, count=1):
+        """Whether what was written holds `text` `count` times or more,
+        reading until it does, or the time is up, or the program is gone."""
+        end = time.time() + self.seconds
+        while self.shown.count(text) < count:
+            if time.time() > end:
+                return False
+            if select.select([self.master], [], [], 0.05)[0]:
+                try:
+                    self.shown += os.read(self.master, 65536)
+                except OSError:
+                    return False
+        return True
+
+
+QUESTION = b"\x1b[6n"  # where the cursor is
+
+
+def answer_measurement(output, menu):
+    """Waits for the menu (bytes) and the line editor's measurement of its
+    terminal, two questions where the cursor is with the sample taken back
+    (ESC 8) after the second, and answers both at once, as a terminal that
+    answers does; False where they never came."""
+    if not output.until(menu) or not output.until(b"\x1b8"):
+        return False
+    if output.shown.count(QUESTION) != 2:
+        return False
+    os.write(output.master, b"\x1b[20;27R\x1b[20;28R")
+    return True

@@ -16,7 +16,7 @@ from facts import SHARED
 import on_a_pty
 
 BOUND = 20  # seconds: a wait that never ends is what this catches
-QUESTION = b"\x1b[6n"
+QUESTION = on_a_pty.QUESTION
 
 
 def main():
@@ -26,45 +26,30 @@ def main():
                % shlex.quote(program)]
     process, master = on_a_pty.start(command, 40, 80,
                                      dict(os.environ, LANG="C.UTF-8"))
-    shown = b""
-
-    def until(text):
-        nonlocal shown
-        if text in shown:
-            return True
-        found, shown = on_a_pty.read_until(master, [text], BOUND, shown)
-        return found
-
+    output = on_a_pty.Output(master, BOUND)
     try:
-        # The first questions, the measurement's two, answered at once: a
-        # terminal that answers.
-        if not until(SHARED["choice"].encode(encoding)):
-            print("FAIL: no menu")
+        # The measurement answered at once: a terminal that answers.
+        if not on_a_pty.answer_measurement(output,
+                                           SHARED["choice"].encode(encoding)):
+            print("FAIL: no menu, or no measurement")
             return 1
-        # The sample between them is taken back (ESC 8) after the second.
-        if not until(b"\x1b8") or shown.count(QUESTION) != 2:
-            print("FAIL: the program never measured the terminal")
-            return 1
-        os.write(master, b"\x1b[20;27R\x1b[20;28R")
-        asked = shown.count(QUESTION)
-        shown_before = len(shown)
+        asked = output.shown.count(QUESTION)
         # A change of width: the program asks where its cursor went, and
         # this terminal answers only once the program has ended.
         on_a_pty.set_size(master, 40, 60)
-        found, shown = on_a_pty.read_until(
-            master, [QUESTION], BOUND, shown[:shown_before])
-        if not found or shown.count(QUESTION) <= asked:
+        if not output.until(QUESTION, asked + 1):
             print("FAIL: no question after the change of width")
             return 1
         os.write(master, b"6\r")
-        if not until(SHARED["bye"].rstrip("\n").encode(encoding)):
+        if not output.until(SHARED["bye"].rstrip("\n").encode(encoding)):
             print("FAIL: the program never said goodbye")
             return 1
         os.write(master, b"\x1b[20;1REND\n")
-        if not until(b">\r\n"):
+        if not output.until(b">\r\n"):
             print("FAIL: the shell after the program never read a line: %r"
-                  % shown[-200:])
+                  % output.shown[-200:])
             return 1
+        shown = output.shown
         left = re.search(rb"LEFT<(.*?)>", shown)
         if left is None or left.group(1) != b"END":
             print("FAIL: the shell read %r, want b'END'"

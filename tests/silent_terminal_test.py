@@ -18,13 +18,10 @@ def main():
     encoding = "gbk" if console == "GBK" else "utf-8"
     process, master = on_a_pty.start([program], 40, 80,
                                      dict(os.environ, LANG="C.UTF-8"))
-    shown = b""
+    output = on_a_pty.Output(master, BOUND)
 
     def until(text):
-        nonlocal shown
-        found, shown = on_a_pty.read_until(master, [text.encode(encoding)],
-                                           BOUND, shown)
-        return found
+        return output.until(text.encode(encoding))
 
     try:
         if not until(SHARED["choice"]):
@@ -34,12 +31,12 @@ def main():
         if not until(SHARED["find"]):
             print("FAIL: the choice typed never reached the program")
             return 1
-        start = len(shown)
+        start = len(output.shown)
         os.write(master, b"ab\r")
         if not until(SHARED["not_found"]):
             print("FAIL: no reply to a name typed: the editor still waits")
             return 1
-        if b"ab" not in shown[start:]:
+        if b"ab" not in output.shown[start:]:
             print("FAIL: the keys typed never showed")
             return 1
         print("silent terminal: 1 passed, 0 failed")

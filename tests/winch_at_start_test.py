@@ -13,7 +13,7 @@ import on_a_pty
 from settling import Unsettled, settle
 
 BOUND = 20  # seconds: what never comes is what this catches
-QUESTION = b"\x1b[6n"
+QUESTION = on_a_pty.QUESTION
 
 # Starts the program with SIGWINCH blocked or ignored: both pass through exec.
 START = """import os, signal, sys
@@ -30,35 +30,27 @@ def run(program, encoding, how):
     process, master = on_a_pty.start(
         [sys.executable, "-c", START, how, program], 40, 80,
         dict(os.environ, LANG="C.UTF-8"))
-    shown = b""
-
-    def until(text):
-        nonlocal shown
-        if text in shown:
-            return True
-        found, shown = on_a_pty.read_until(master, [text], BOUND, shown)
-        return found
-
+    output = on_a_pty.Output(master, BOUND)
     try:
-        if not until(SHARED["choice"].encode(encoding)) or not until(b"\x1b8"):
+        if not on_a_pty.answer_measurement(output,
+                                           SHARED["choice"].encode(encoding)):
             return "no menu, or no measurement"
-        os.write(master, b"\x1b[20;27R\x1b[20;28R")
-        asked = shown.count(QUESTION)
+        asked = output.shown.count(QUESTION)
         # Answered, the program waits for a key with no deadline: only then
         # the change, which it must hear without one.
         settle(process.pid, columns=80)
         on_a_pty.set_size(master, 40, 60)
         if how == "ignored":
             os.write(master, b"5")
-        start = len(shown)
-        found, shown = on_a_pty.read_until(master, [QUESTION], BOUND, shown)
-        if not found or shown.count(QUESTION) <= asked:
+        start = len(output.shown)
+        if not output.until(QUESTION, asked + 1):
             return ("the change of width was never heard"
                     + (", even with a key typed" if how == "ignored" else ""))
+        shown = output.shown
         if how == "ignored" and b"5" in shown[start:shown.index(QUESTION, start)]:
             return "the key was drawn before the width was read again"
         os.write(master, b"\x1b[20;27R")
-        if how == "ignored" and not until(b"5"):
+        if how == "ignored" and not output.until(b"5"):
             return "the key typed never showed"
         return None
     except Unsettled as why:

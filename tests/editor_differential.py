@@ -55,6 +55,25 @@ def shown(term, prompt):
     return got, (row - start, column)
 
 
+def judged(term, n, console, prompt, model, above, typed):
+    """What is wrong, once the program has settled, with the lines tmux
+    shows (`above`, then the prompt's) and the screen from the prompt down,
+    against the model; [] where nothing."""
+    want = layout(prompt, model.line, model.cursor, term.columns)
+    whole = above + ["".join([prompt] + model.line).replace(" ", "")]
+    term.settle()
+    if term.lines() != whole:
+        return ["%d (width %d, %s): after %s, the lines above the prompt's or "
+                "its own are not as they were: %r, want %r"
+                % (n, term.columns, console, " ".join(typed),
+                   term.lines()[-3:], whole[-3:])]
+    if shown(term, prompt) != want:
+        return ["%d (width %d, %s): after %s, the screen shows %r, the model "
+                "%r" % (n, term.columns, console, " ".join(typed),
+                        shown(term, prompt), want)]
+    return []
+
+
 def sequence(n, program, console, seed, resizes, rests=True):
     """One run: the failures it found, as lines."""
     rng = random.Random(seed * 100003 + n)
@@ -139,34 +158,14 @@ def sequence(n, program, console, seed, resizes, rests=True):
                 term.keys(key)
                 typed.append(key)
                 model.type(KEYS[key])
-            if not rests:
-                continue
-            want = layout(prompt, model.line, model.cursor, term.columns)
-            whole = above + ["".join([prompt] + model.line).replace(" ", "")]
-            term.settle()
-            if term.lines() != whole:
-                return ["%d (width %d, %s): after %s, the lines above the "
-                        "prompt's or its own are not as they were: %r, "
-                        "want %r" % (n, columns, console, " ".join(typed),
-                                     term.lines()[-3:], whole[-3:])]
-            if shown(term, prompt) != want:
-                return ["%d (width %d, %s): after %s, the screen shows %r, "
-                        "the model %r" % (n, term.columns, console,
-                                          " ".join(typed), shown(term, prompt),
-                                          want)]
-        if not rests:
-            # Judged once, at the end: the lines above as they were before
-            # the first key, and the prompt and the line once.
-            want = layout(prompt, model.line, model.cursor, term.columns)
-            whole = above + ["".join([prompt] + model.line).replace(" ", "")]
-            term.settle()
-            if term.lines() != whole or shown(term, prompt) != want:
-                return ["%d (width %d, %s, no rests): after %s, the lines "
-                        "end %r, want %r; the screen %r, want %r"
-                        % (n, columns, console, " ".join(typed),
-                           term.lines()[-3:], whole[-3:],
-                           shown(term, prompt), want)]
-        return []
+            if rests:
+                wrong = judged(term, n, console, prompt, model, above, typed)
+                if wrong:
+                    return wrong
+        # With no rests, judged once, at the end: the lines above as they
+        # were before the first key, and the prompt and the line once.
+        return [] if rests else judged(term, n, console + ", no rests", prompt,
+                                       model, above, typed)
     except Unsettled as why:
         return ["%d (%s): after %s, %s" % (n, console, " ".join(typed), why)]
     finally:

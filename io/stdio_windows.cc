@@ -95,13 +95,13 @@ bool endsTyped(COORD cursor, COORD start, std::wstring_view typed, long width) {
 // Reads a line from the console, Tab waking the read up (the console's
 // wake-up mask): each Tab completes the name before the cursor from
 // `words`, the console then editing the completed line as if typed (its
-// initial characters). The line is written again where the read began, as
-// the console's own cursor says, over whatever the console echoed; where the
-// console says nothing of its cursor, Tab is typed as it is.
-std::optional<std::wstring> readCompleting(const GbkCompletions& words) {
+// initial characters). The line is written again where the read began,
+// `start` as the console's own cursor says, over whatever the console
+// echoed.
+std::optional<std::wstring> readCompleting(const GbkCompletions& words,
+                                           COORD start) {
   HANDLE in = handleOf(0);
   HANDLE out = handleOf(1);
-  std::optional<COORD> start = cursorOf(out);
   std::wstring line;
   std::wstring lastCompleted;
   bool afterTab = false;
@@ -130,7 +130,7 @@ std::optional<std::wstring> readCompleting(const GbkCompletions& words) {
       }
     }
     size_t tab = read.find(L'\t');
-    if (tab == std::wstring_view::npos || !start) return std::wstring(read);
+    if (tab == std::wstring_view::npos) return std::wstring(read);
     // The console gives the line with the Tab where the cursor stood: the
     // name before it is completed, and what stood after it is kept after
     // the completion, where the cursor then goes, at the line's end.
@@ -143,11 +143,12 @@ std::optional<std::wstring> readCompleting(const GbkCompletions& words) {
     if (!result.listed.empty()) {
       // Under the line as it stands, then the prompt and the line again.
       listNames(out, result.listed);
-      start = cursorOf(out);
+      std::optional<COORD> below = cursorOf(out);
       writeWide(out, line);
-      if (!start) return line;
+      if (!below) return line;
+      start = *below;
     } else if (echoed && line.compare(0, before.size(), before) == 0 &&
-               endsTyped(*echoed, *start, before, consoleWidth(out))) {
+               endsTyped(*echoed, start, before, consoleWidth(out))) {
       // The cursor stands right after the name typed, the Tab not echoed:
       // the completion goes on from there, with what stood after the
       // cursor after it, and what was typed before stays as the console
@@ -159,15 +160,15 @@ std::optional<std::wstring> readCompleting(const GbkCompletions& words) {
       // The line again from where the read began, and blanks over what was
       // there after it: the line before, and the Tab if the console echoed
       // it.
-      SetConsoleCursorPosition(out, *start);
+      SetConsoleCursorPosition(out, start);
       writeWide(out, line);
       std::optional<COORD> end = cursorOf(out);
       if (end && echoed) {
         const long width = consoleWidth(out);
         long from = end->Y * width + end->X;
-        long to = std::max<long>(echoed->Y * width + echoed->X,
-                                 start->Y * width + start->X +
-                                     2 * static_cast<long>(read.size()) + 8);
+        long to = std::max<long>(
+            echoed->Y * width + echoed->X,
+            start.Y * width + start.X + 2 * static_cast<long>(read.size()) + 8);
         if (to > from) {
           DWORD filled = 0;
           FillConsoleOutputCharacterW(out, L' ', static_cast<DWORD>(to - from),
@@ -198,8 +199,8 @@ Source::Result readConsole(char* data, size_t size,
     // the output redirected, the console says nothing of its cursor, and
     // Tab is typed as it is, the line read whole at Enter.
     std::optional<std::wstring> got;
-    if (cursorOf(handleOf(1))) {
-      got = readCompleting(words != nullptr ? *words : none);
+    if (std::optional<COORD> start = cursorOf(handleOf(1))) {
+      got = readCompleting(words != nullptr ? *words : none, *start);
     } else {
       std::vector<wchar_t> wide(kReadSize);
       DWORD count = 0;

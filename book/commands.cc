@@ -96,7 +96,7 @@ class StoredNames final : public GbkCompletions {
 
 // Prompts with `ask` and reads the name sought, which Tab completes to a
 // stored one, then ends the prompt's line.
-Word askName(std::string_view ask, const friend_list* book, const int* count,
+Word askName(const Text& ask, const friend_list* book, const int* count,
              Console& console) {
   console.write(ask);
   StoredNames names(book, count);

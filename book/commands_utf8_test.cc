@@ -1,11 +1,12 @@
 // The commands on a UTF-8 console: a typed word with no GBK form is refused
-// naming its field, and is nobody's name.
+// naming its field, and is nobody's name. What they print is shown in UTF-8.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "book/commands.h"
 #include "book/testing.h"
 #include "book/texts.h"
+#include "io/encoding.h"
 
 namespace {
 
@@ -23,10 +24,12 @@ TEST(Getnewfri, WordWithNoGbkFormIsAskedAgainNamingTheField) {
   });
   ASSERT_EQ(1, book.count);
   EXPECT_EQ(words, textsOf(book.slots[0]));
-  EXPECT_THAT(out, HasSubstr(labelOf(kFields[1]) + std::string(kNotUtf8Text) +
-                             promptOf(kFields[1])));
-  EXPECT_THAT(out, HasSubstr(labelOf(kFields[2]) + std::string(kHasNoGbkForm) +
-                             promptOf(kFields[2])));
+  EXPECT_THAT(
+      out, HasSubstr(shownForm(labelOf(kFields[1]) + std::string(kNotUtf8Text) +
+                               promptOf(kFields[1]))));
+  EXPECT_THAT(out, HasSubstr(shownForm(labelOf(kFields[2]) +
+                                       std::string(kHasNoGbkForm) +
+                                       promptOf(kFields[2]))));
 }
 
 TEST(FindFri, WordWithNoGbkFormFindsNobody) {
@@ -36,7 +39,8 @@ TEST(FindFri, WordWithNoGbkFormFindsNobody) {
     std::string out = dialogue(typed, [&](Console& console) {
       findFri(book.slots, &book.count, console);
     });
-    EXPECT_EQ(std::string(kAskFindName) + "\n" + std::string(kNotFound) + "\n",
+    EXPECT_EQ(shownForm(std::string(kAskFindName) + "\n" +
+                        std::string(kNotFound) + "\n"),
               out)
         << typed;
   }

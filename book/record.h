@@ -29,7 +29,7 @@ struct friend_list {
 // and makes its prompt, where it lies in a friend_list, and its width in
 // bytes, the terminator's included.
 struct Field {
-  const std::string_view* label;
+  const Text* label;
   size_t offset;
   size_t width;
 

@@ -13,9 +13,9 @@ namespace {
 constexpr std::string_view kGap = "\t\t";
 
 // The header is the fields' labels with the gap between each, put together
-// once, as the labels are the same for the whole run.
+// once, as the labels are the same for the whole run: a text of its own.
 void printHeader(Console& console) {
-  static const std::string header = [] {
+  static const std::string bytes = [] {
     std::string text;
     for (const Field& field : kFields) {
       if (&field != kFields) text += kGap;
@@ -23,6 +23,7 @@ void printHeader(Console& console) {
     }
     return text + "\n";
   }();
+  static const Text header(bytes);
   console.write(header);
 }
 

@@ -6,38 +6,38 @@
 // fields' labels (record.h).
 #pragma once
 
-#include <string_view>
+#include "io/text.h"
 
 // The listing.
-extern const std::string_view kNotFound;
-extern const std::string_view kNoContacts;
+extern const Text kNotFound;
+extern const Text kNoContacts;
 
 // The commands' prompts and answers.
-extern const std::string_view kBookFull;
-extern const std::string_view kAskNewContact;
-extern const std::string_view kAskChangedContact;
-extern const std::string_view kAskFindName;
-extern const std::string_view kAskDeleteName;
-extern const std::string_view kAskChangeName;
-extern const std::string_view kContact;
-extern const std::string_view kDeleted;
-extern const std::string_view kChanged;
+extern const Text kBookFull;
+extern const Text kAskNewContact;
+extern const Text kAskChangedContact;
+extern const Text kAskFindName;
+extern const Text kAskDeleteName;
+extern const Text kAskChangeName;
+extern const Text kContact;
+extern const Text kDeleted;
+extern const Text kChanged;
 
 // The fields' labels; a field's prompt is its label and kColon.
-extern const std::string_view kLabelName;
-extern const std::string_view kLabelHometown;
-extern const std::string_view kLabelEmail;
-extern const std::string_view kLabelPhone1;  // edition text
-extern const std::string_view kLabelPhone2;  // edition text
-extern const std::string_view kColon;
+extern const Text kLabelName;
+extern const Text kLabelHometown;
+extern const Text kLabelEmail;
+extern const Text kLabelPhone1;  // edition text
+extern const Text kLabelPhone2;  // edition text
+extern const Text kColon;
 
 // A refused word: the field's label, then why. Too long: kAtMost, the field's
 // longest text in bytes, kBytesThat, the Chinese characters that makes,
 // kChineseCharacters.
-extern const std::string_view kAtMost;
-extern const std::string_view kBytesThat;
-extern const std::string_view kChineseCharacters;
-extern const std::string_view kNotUtf8Text;
-extern const std::string_view kHasNoGbkForm;
-extern const std::string_view kNotGbkText;
-extern const std::string_view kHasControl;
+extern const Text kAtMost;
+extern const Text kBytesThat;
+extern const Text kChineseCharacters;
+extern const Text kNotUtf8Text;
+extern const Text kHasNoGbkForm;
+extern const Text kNotGbkText;
+extern const Text kHasControl;

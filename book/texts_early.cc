@@ -3,6 +3,6 @@
 // edition.
 #include "book/texts.h"
 
-#define ADDRBOOK_TEXT(id, readable, bytes) const std::string_view id = bytes;
+#define ADDRBOOK_TEXT(id, readable, bytes) const Text id{bytes};
 #include "book/texts_early.inc"
 #undef ADDRBOOK_TEXT

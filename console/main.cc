@@ -46,9 +46,9 @@ void complain(const Console::Failure& failure) {
       failure.stream == Console::Failure::Stream::kInput ? kCannotRead
                                                          : kCannotWrite,
       reason(failure.error, false));
+  line = shownForm(line);
   StandardOutput standardError(StandardOutput::kError);
-  EncodedOutput error(standardError);
-  static_cast<void>(error.sink().write(line.data(), line.size()));
+  static_cast<void>(standardError.write(line.data(), line.size()));
 }
 
 // A UTF-8 console whose converters cannot be had is told so in UTF-8, which
@@ -82,12 +82,13 @@ int main() {
   // memory left for it would abort the program.
   std::set_new_handler(outOfMemory);
   StandardStreams streams;
-  EncodedOutput output(streams.output());
-  if (int error = output.conversionError(); error != 0) {
+  if (int error = conversionError(); error != 0) {
+    // Out of memory is said as it is anywhere else.
+    if (error == ENOMEM) outOfMemory();
     cannotConvert(error);
     return 1;
   }
-  Console console(streams.input(), output.sink());
+  Console console(streams.input(), streams.output());
   friend_list book[kTableSize] = {};
   int count = 0;
   runMenu(book, &count, console);

@@ -1,6 +1,6 @@
 // The texts both editions share.
 #include "console/texts.h"
 
-#define ADDRBOOK_TEXT(id, readable, bytes) const std::string_view id = bytes;
+#define ADDRBOOK_TEXT(id, readable, bytes) const Text id{bytes};
 #include "console/texts_shared.inc"
 #undef ADDRBOOK_TEXT

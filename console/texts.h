@@ -7,20 +7,20 @@
 // Each text's wording stands beside its bytes in the .inc files.
 #pragma once
 
-#include <string_view>
+#include "io/text.h"
 
 // The menu block: its head, the edition's five command lines, its tail.
-extern const std::string_view kMenuHead;
-extern const std::string_view kMenuCommands;  // edition text
-extern const std::string_view kMenuTail;
+extern const Text kMenuHead;
+extern const Text kMenuCommands;  // edition text
+extern const Text kMenuTail;
 
 // The choice and the pause.
-extern const std::string_view kSeparatorLine;
-extern const std::string_view kPromptChoice;
-extern const std::string_view kWrongChoice;
-extern const std::string_view kGoodbye;
-extern const std::string_view kPause;
+extern const Text kSeparatorLine;
+extern const Text kPromptChoice;
+extern const Text kWrongChoice;
+extern const Text kGoodbye;
+extern const Text kPause;
 
 // Standard error's line when a stream fails: this, then the reason.
-extern const std::string_view kCannotRead;
-extern const std::string_view kCannotWrite;
+extern const Text kCannotRead;
+extern const Text kCannotWrite;

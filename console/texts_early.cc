@@ -2,6 +2,6 @@
 // instead of their twins, is what makes a program this edition.
 #include "console/texts.h"
 
-#define ADDRBOOK_TEXT(id, readable, bytes) const std::string_view id = bytes;
+#define ADDRBOOK_TEXT(id, readable, bytes) const Text id{bytes};
 #include "console/texts_early.inc"
 #undef ADDRBOOK_TEXT

@@ -33,9 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ended = console.ended();
   }
 
-  check(ended || (sink.text.size() >= kGoodbye.size() &&
+  const std::string_view goodbye = kGoodbye;
+  check(ended || (sink.text.size() >= goodbye.size() &&
                   std::string_view(sink.text).substr(
-                      sink.text.size() - kGoodbye.size()) == kGoodbye),
+                      sink.text.size() - goodbye.size()) == goodbye),
         "the run stopped with neither choice 6 nor the end of input");
   // The most one typed byte can print: a menu and a full listing.
   const size_t read = size - source.unread();

@@ -20,7 +20,6 @@
 #include "console/menu.h"
 #include "fuzz/check.h"
 #include "io/console.h"
-#include "io/encoding.h"
 #include "io/memory_io.h"
 
 namespace {
@@ -61,8 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   friend_list book[kTableSize] = {};
   int count = 0;
   {
-    EncodedOutput output(sink);
-    Console console(source, output.sink());
+    Console console(source, sink);
     runMenu(book, &count, console);
   }
   const auto typedWords = wordsOf(typed);

@@ -1,9 +1,10 @@
 // The console as the dialogue sees it: bytes come in from a Source and go out
 // to a Sink, both behind one Console that buffers each way.
 //
-// Output is gathered and handed to the sink only when the console is about to
-// wait for more input, when the buffer is full, and on flush(): every prompt is
-// out before the program waits, and a scripted run makes few writes. `main`
+// Output is written in GBK and gathered as the console shows it (encoding.h),
+// then handed to the sink only when the console is about to wait for more
+// input, when the buffer is full, and on flush(): every prompt is out before
+// the program waits, and a scripted run makes few writes. `main`
 // binds the console to standard input and output (stdio.h); tests and fuzzers
 // bind it to memory (memory_io.h). How bytes become words is words.h.
 #pragma once
@@ -16,6 +17,8 @@
 
 #include "io/charset.h"
 #include "io/completions.h"
+#include "io/encoding.h"
+#include "io/text.h"
 
 // Where input comes from.
 class Source {
@@ -78,16 +81,26 @@ class Console {
     int error;  // an errno value
   };
 
-  Console(Source& source, Sink& sink) : source_(source), sink_(sink) {
-    out_.reserve(kOutputSize);
-  }
+  Console(Source& source, Sink& sink) : source_(source), sink_(sink) {}
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
   ~Console() { flush(); }
 
-  void write(std::string_view text) {
-    if (out_.size() + text.size() > kOutputSize) flush();
-    out_ += text;
+  // Writes GBK bytes, whole characters of them: on a UTF-8 console each
+  // write is converted by itself.
+  void write(std::string_view gbk) {
+    if (converts_) {
+      writeConverted(gbk);
+    } else {
+      put(gbk);
+    }
+  }
+  // Writes one of the program's texts, which a UTF-8 console converts once:
+  // on the benchmark's long session, whose output is mostly the menu, that
+  // took the UTF-8 build from 1.8 times the GBK build's time, each text
+  // converted as it was written, to 1.26.
+  void write(const Text& text) {
+    put(converts_ ? text.shown() : std::string_view(text));
   }
 
   // Hands everything written so far to the sink. After an output error,
@@ -137,6 +150,14 @@ class Console {
   // after an error.
   bool fill();
 
+  // Adds bytes as the console shows them to the output.
+  void put(std::string_view shown);
+  // Adds GBK bytes to the output, converted as a UTF-8 console shows them.
+  void writeConverted(std::string_view gbk);
+  // Hands `shown` to the sink, unless output failed already; a failure is
+  // kept.
+  void handOn(std::string_view shown);
+
   Source& source_;
   Sink& sink_;
   // The last read's bytes, inSize_ of them. Left unset, not zeroed: a
@@ -150,5 +171,9 @@ class Console {
   bool sourceDone_ = false;
   bool ended_ = false;
   std::optional<Failure> failure_;
-  std::string out_;  // written, and not yet handed to the sink
+  // Written, and not yet handed to the sink, outSize_ bytes; left unset, as
+  // the input is.
+  std::unique_ptr<char[]> out_{new char[kOutputSize]};
+  size_t outSize_ = 0;
+  const bool converts_ = kConsoleCharset != Charset::kGbk;
 };

@@ -3,42 +3,41 @@
 // encoding_windows.cc in its place, for a GBK console whose console window
 // types UTF-16, converted through the Windows API; or encoding_utf8.cc, for
 // a UTF-8 console. Either way the program stores, compares and measures GBK
-// bytes; a UTF-8 console has its output converted on the way out and each
-// typed word on the way in, through the C library's iconv.
+// bytes; a UTF-8 console has its output converted as it is written and each
+// typed word as it is read, through the C library's iconv.
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "io/charset.h"
-#include "io/console.h"
 #include "io/word.h"
 
-// The console's output as its encoding needs it: on a GBK console, `out`
-// itself; on a UTF-8 console, a sink that converts the GBK output on its way
-// to `out`.
-class EncodedOutput {
- public:
-  explicit EncodedOutput(Sink& out);
-  EncodedOutput(const EncodedOutput&) = delete;
-  EncodedOutput& operator=(const EncodedOutput&) = delete;
-  ~EncodedOutput();
+// 0 when the console's encoding can be converted to and from GBK, as it
+// must before the dialogue starts; otherwise why not, as an errno value.
+// Always 0 on a GBK console.
+int conversionError();
 
-  Sink& sink() { return converter_ ? *converter_ : out_; }
+// The most bytes one byte of GBK takes as a console shows it: a character of
+// two bytes takes three in UTF-8, and so does the euro sign, GBK's 0x80.
+inline constexpr size_t kShownBytesPerByte = 3;
 
-  // 0 when the console's encoding can be converted to and from GBK, as it
-  // must before the dialogue starts; otherwise why not, as an errno value.
-  // Always 0 on a GBK console.
-  [[nodiscard]] int conversionError() const { return conversionError_; }
+// Puts the GBK bytes `gbk` at `out` as the console shows them, and gives the
+// end of what it put. `out` has room for kShownBytesPerByte bytes for each
+// of them, and one more, which may be written over. On a UTF-8 console they
+// are converted, a byte that is no GBK, or that begins a character the text
+// ends before, showing as '?'; on any other, they go as they are. The
+// console's output goes through here (console.h).
+char* putShown(std::string_view gbk, char* out);
 
- private:
-  std::unique_ptr<Sink> converter_;  // a UTF-8 console's; a GBK one has none
-  Sink& out_;
-  int conversionError_ = 0;
-};
+// The GBK bytes `gbk` as the console shows them (putShown()).
+inline std::string shownForm(std::string_view gbk) {
+  std::string shown(kShownBytesPerByte * gbk.size() + 1, '\0');
+  shown.resize(static_cast<size_t>(putShown(gbk, shown.data()) - shown.data()));
+  return shown;
+}
 
 // Makes a Word of a whole word typed in UTF-8, `typed`, converted to GBK and
 // keeping its first `keep` bytes; a word with a character GBK cannot hold,

@@ -1,5 +1,7 @@
 // A console that speaks GBK: words are stored as typed and output goes out
 // unchanged.
+#include <cstring>
+
 #include "io/encoding.h"
 
 // A GBK console's sources type GBK, which readWord() stores as typed: no
@@ -17,5 +19,9 @@ std::optional<std::string> consoleFormOf(std::string_view gbk) {
 
 const Charset kConsoleCharset = Charset::kGbk;
 
-EncodedOutput::EncodedOutput(Sink& out) : out_(out) {}
-EncodedOutput::~EncodedOutput() = default;
+int conversionError() { return 0; }
+
+char* putShown(std::string_view gbk, char* out) {
+  std::memcpy(out, gbk.data(), gbk.size());
+  return out + gbk.size();
+}

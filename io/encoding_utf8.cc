@@ -1,7 +1,7 @@
 // A console that speaks UTF-8. The program goes on storing, comparing and
 // measuring GBK: each typed word is converted to GBK as it is read, and all
-// output, texts and stored fields alike, is converted to UTF-8 as it is
-// written. Both go through the C library's iconv.
+// output is converted to UTF-8 as it is written, the program's own texts
+// once for the run (text.h). Both go through the C library's iconv.
 #include <iconv.h>
 
 #include <algorithm>
@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -112,13 +111,6 @@ class Shown {
   static size_t size(uint32_t entry) { return entry >> 24 & 3; }
   static size_t taken(uint32_t entry) { return entry >> 26; }
 
-  // Whether `lead` alone, the last byte so far, begins a character that
-  // needs the byte after it.
-  bool begins(unsigned char lead) {
-    const char alone = static_cast<char>(lead);
-    return convert(&alone, 1).incomplete;
-  }
-
  private:
   static constexpr size_t kEntries = size_t{0x80} << 8;
 
@@ -179,180 +171,109 @@ class Shown {
   uint32_t* table_;
 };
 
-// Converts GBK output to UTF-8 on its way to the console, one write for each
-// write it is given that fits its buffer: a GBK character of two bytes takes
-// three in UTF-8, so a console's full buffer fits, with a character carried
-// over from the last; a larger write goes on in as many as it takes. ASCII
-// passes as it is. A character that a buffer boundary splits waits for its
-// second byte; a byte that is no GBK at all (none of the program's texts or
-// stored fields has one) shows as '?'.
-class Converter final : public Sink {
- public:
-  // The buffer is left unset: bytes are read from it only after they are
-  // written, and zeroing 96 KiB would cost every start.
-  // cppcheck-suppress uninitMemberVar
-  explicit Converter(Sink& out)
-      : out_(out), toUtf8_("UTF-8", "GBK"), shown_(toUtf8_) {}
+// The converter to UTF-8, opened once for the run, and what each character
+// shows as through it.
+Iconv& toUtf8() {
+  static Iconv converter("UTF-8", "GBK");
+  return converter;
+}
 
-  int write(const char* data, size_t size) override {
-    if (waiting_ != 0 && size > 0) {
-      const uint32_t entry =
-          shown_.of(waiting_, static_cast<unsigned char>(data[0]));
-      waiting_ = 0;
-      if (used_ + 3 > sizeof utf8_) {
-        if (int error = handOn(); error != 0) return error;
-      }
-      used_ = static_cast<size_t>(put(utf8_ + used_, entry) - utf8_);
-      // A first byte that took nothing with it leaves the next to be read.
-      data += Shown::taken(entry) - 1;
-      size -= Shown::taken(entry) - 1;
-    }
-    int error = convert(data, size);
-    return error != 0 ? error : handOn();
-  }
+Shown& shown() {
+  static Shown table(toUtf8());
+  return table;
+}
 
-  // Why the converter to UTF-8 could not be opened; 0 when it was.
-  [[nodiscard]] int openingError() const { return toUtf8_.error(); }
+// An entry's top byte for two bytes shown as three, as most are.
+constexpr uint32_t kTwoAsThree = 3 | 2 << 2;
 
- private:
-  // Converts into the buffer, handing it on whenever it is full. Returns 0,
-  // or the error of the write that stopped it. Each pass takes as many bytes
-  // as surely fit, three bytes out for each in, so that no byte needs a
-  // check of the room left of its own; ASCII goes eight bytes at a time,
-  // and Chinese two characters at a time. On the benchmark's long session
-  // the UTF-8 build took 5.7 times the GBK build's time with iconv asked for
-  // every write; 4.5 with each character asked once but byte by byte, each
-  // checking the room, and adding each entry's counts; 3.4 with the room
-  // checked once a pass; 2.1 with the counts' common values taken by a
-  // branch; 2.0 with two characters at a time; 1.8 with a character's
-  // bytes stored at once.
-  // An entry's top byte for two bytes shown as three, as most are.
-  static constexpr uint32_t kTwoAsThree = 3 | 2 << 2;
-
-  int convert(const char* data, size_t size) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
-    size_t at = 0;
-    while (at < size) {
-      // Three bytes out for each in, and one past the last, written over.
-      const size_t room = (sizeof utf8_ - used_ - 1) / 3;
-      if (room < 2) {
-        if (int error = handOn(); error != 0) return error;
-        continue;
-      }
-      // The pass may end one byte late, where a character starts at its
-      // last byte.
-      at = pass(bytes, at, at + std::min(size - at, room - 1), size);
-    }
-    return 0;
-  }
-
-  // Converts `bytes` from `at` to `end` (of `size`) into the buffer, which
-  // has room for them; gives where it stopped. The buffer's end is kept
-  // here rather than in the member, which every byte's store might
-  // otherwise change.
-  size_t pass(const unsigned char* bytes, size_t at, size_t end, size_t size) {
-    char* out = utf8_ + used_;
-    while (at < end) {
-      uint64_t eight = 0;
-      if (at + 8 <= end) std::memcpy(&eight, bytes + at, 8);
-      if (at + 8 <= end && (eight & 0x8080808080808080U) == 0) {
-        std::memcpy(out, &eight, 8);
-        out += 8;
-        at += 8;
-        continue;
-      }
-      // The ASCII before the next character that is not, then that
-      // character and any that follow it straight.
-      while (at < end && bytes[at] < 0x80) {
-        *out++ = static_cast<char>(bytes[at++]);
-      }
-      while (at < end && bytes[at] >= 0x80) {
-        at = character(bytes, at, end, size, out);
-      }
-    }
-    used_ = static_cast<size_t>(out - utf8_);
-    return at;
-  }
-
-  // Puts the character at `at` (0x80 or more) at `out`, and the next with
-  // it where both are two bytes shown as three, moving `out` on; gives
-  // where the next character starts. A first byte that ends the write
-  // waits for the next.
-  size_t character(const unsigned char* bytes, size_t at, size_t end,
-                   size_t size, char*& out) {
-    // Two characters at once: their entries are looked up side by side.
-    if (at + 4 <= end && bytes[at + 2] >= 0x80) {
-      const uint32_t first = shown_.of(bytes[at], bytes[at + 1]);
-      const uint32_t second = shown_.of(bytes[at + 2], bytes[at + 3]);
-      if (first >> 24 == kTwoAsThree && second >> 24 == kTwoAsThree) {
-        put(out, first);
-        put(out + 3, second);
-        out += 6;
-        return at + 4;
-      }
-    }
-    if (at + 1 == size && shown_.begins(bytes[at])) {
-      waiting_ = bytes[at];
-      return size;
-    }
-    const uint32_t entry =
-        shown_.of(bytes[at], at + 1 < size ? bytes[at + 1] : 0);
-    out = put(out, entry);
-    // A branch the processor guesses right, where adding the count would
-    // make each character wait for the last one's entry.
-    return at + (Shown::taken(entry) == 2 ? 2 : 1);
-  }
-
-  // The character of `entry` put at `out`, where there is room; gives the
-  // end of it.
-  static char* put(char* out, uint32_t entry) {
-    // Four bytes at once where the entry's first three are the character's
-    // bytes in memory's order; the fourth is written over next, or never
-    // read.
+// The character of `entry` put at `out`, where there is room for four bytes;
+// gives the end of it.
+char* put(char* out, uint32_t entry) {
+  // Four bytes at once where the entry's first three are the character's
+  // bytes in memory's order; the fourth is written over next, or never read.
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    std::memcpy(out, &entry, 4);
+  std::memcpy(out, &entry, 4);
 #else
-    out[0] = static_cast<char>(entry & 0xFF);
-    out[1] = static_cast<char>(entry >> 8 & 0xFF);
-    out[2] = static_cast<char>(entry >> 16 & 0xFF);
+  out[0] = static_cast<char>(entry & 0xFF);
+  out[1] = static_cast<char>(entry >> 8 & 0xFF);
+  out[2] = static_cast<char>(entry >> 16 & 0xFF);
 #endif
-    return out + (Shown::size(entry) == 3 ? 3 : Shown::size(entry));
-  }
+  return out + (Shown::size(entry) == 3 ? 3 : Shown::size(entry));
+}
 
-  // Hands the converted bytes on; returns the write's error, or 0.
-  int handOn() {
-    int error = used_ > 0 ? out_.write(utf8_, used_) : 0;
-    used_ = 0;
-    return error;
+// Puts the character at `at` of `bytes` (0x80 or more), `size` of them, at
+// `out`, and the next with it where both are two bytes shown as three,
+// moving `out` on; gives where the next character starts.
+size_t character(Shown& table, const unsigned char* bytes, size_t at,
+                 size_t size, char*& out) {
+  // Two characters at once: their entries are looked up side by side.
+  if (at + 4 <= size && bytes[at + 2] >= 0x80) {
+    const uint32_t first = table.of(bytes[at], bytes[at + 1]);
+    const uint32_t second = table.of(bytes[at + 2], bytes[at + 3]);
+    if (first >> 24 == kTwoAsThree && second >> 24 == kTwoAsThree) {
+      put(out, first);
+      put(out + 3, second);
+      out += 6;
+      return at + 4;
+    }
   }
-
-  Sink& out_;
-  Iconv toUtf8_;
-  Shown shown_;
-  unsigned char waiting_ = 0;  // 0, or a split character's first byte
-  size_t used_ = 0;
-  char utf8_[Console::kOutputSize / 2 * 3 + 4];
-};
+  // A first byte that ends the text has no second: 0 makes no character.
+  const uint32_t entry = table.of(bytes[at], at + 1 < size ? bytes[at + 1] : 0);
+  out = put(out, entry);
+  // A branch the processor guesses right, where adding the count would make
+  // each character wait for the last one's entry.
+  return at + (Shown::taken(entry) == 2 ? 2 : 1);
+}
 
 }  // namespace
 
 const Charset kConsoleCharset = Charset::kUtf8;
 
-EncodedOutput::EncodedOutput(Sink& out) : out_(out) {
-  auto converter = std::make_unique<Converter>(out);
-  // The output's converter, and the two that read typed words, opened once
-  // for the run.
-  conversionError_ = converter->openingError();
-  if (conversionError_ == 0) conversionError_ = toGbk().error();
-  if (conversionError_ == 0) conversionError_ = toUtf32().error();
-  converter_ = std::move(converter);
+int conversionError() {
+  // The output's converter, and the two that read typed words.
+  int error = toUtf8().error();
+  if (error == 0) error = toGbk().error();
+  if (error == 0) error = toUtf32().error();
+  return error;
 }
-EncodedOutput::~EncodedOutput() = default;
+
+// ASCII is copied eight bytes at a time, the rest a character or two at a
+// time from the table of what each shows as. On the benchmark's long session
+// the UTF-8 build took 5.7 times the GBK build's time with iconv asked for
+// every write; 4.5 with each character asked once but byte by byte, each
+// checking the room, and adding each entry's counts; 3.4 with the room
+// checked once for many bytes; 2.1 with the counts' common values taken by
+// a branch; 2.0 with two characters at a time; 1.8 with a character's bytes
+// stored at once.
+char* putShown(std::string_view gbk, char* out) {
+  Shown& table = shown();
+  const auto* bytes = reinterpret_cast<const unsigned char*>(gbk.data());
+  const size_t size = gbk.size();
+  size_t at = 0;
+  while (at < size) {
+    uint64_t eight = 0;
+    if (at + 8 <= size) std::memcpy(&eight, bytes + at, 8);
+    if (at + 8 <= size && (eight & 0x8080808080808080U) == 0) {
+      std::memcpy(out, &eight, 8);
+      out += 8;
+      at += 8;
+      continue;
+    }
+    // The ASCII before the next character that is not, then that character
+    // and any that follow it straight.
+    while (at < size && bytes[at] < 0x80) {
+      *out++ = static_cast<char>(bytes[at++]);
+    }
+    while (at < size && bytes[at] >= 0x80) {
+      at = character(table, bytes, at, size, out);
+    }
+  }
+  return out;
+}
 
 std::optional<std::string> consoleFormOf(std::string_view gbk) {
-  static Iconv toUtf8("UTF-8", "GBK");
   // A character of GBK takes at most three bytes of UTF-8.
-  return toUtf8.whole(gbk, 3);
+  return toUtf8().whole(gbk, kShownBytesPerByte);
 }
 
 Word decodeUtf8Word(std::string_view typed, size_t keep) {

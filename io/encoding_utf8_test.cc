@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "io/encoding.h"
 #include "io/memory_io.h"
@@ -87,57 +89,101 @@ TEST(DecodeWord, RefusalsFollowOneAnother) {
   EXPECT_EQ("\xd5\xc5", readWord(console, kKeep).view());  // 张
 }
 
-std::string throughUtf8Sink(std::string_view gbk, size_t chunk) {
-  MemorySink memory;
-  EncodedOutput output(memory);
-  Sink& sink = output.sink();
-  for (size_t at = 0; at < gbk.size(); at += chunk) {
-    EXPECT_EQ(0, sink.write(gbk.data() + at, std::min(chunk, gbk.size() - at)));
+// What a console that speaks UTF-8 shows of the GBK bytes written to it in
+// `writes`; `largest`, if given, is set to the largest write it made.
+std::string shownByAConsole(const std::vector<std::string_view>& writes,
+                            size_t* largest = nullptr) {
+  struct Measured final : Sink {
+    int write(const char* data, size_t size) override {
+      text.append(data, size);
+      largest = std::max(largest, size);
+      return 0;
+    }
+    std::string text;
+    size_t largest = 0;
+  } sink;
+  MemorySource source("");
+  {
+    Console console(source, sink);
+    for (std::string_view gbk : writes) console.write(gbk);
   }
-  return memory.text;
+  if (largest != nullptr) *largest = sink.largest;
+  return sink.text;
 }
 
-TEST(EncodedOutput, ConvertsGbkToUtf8EvenWhenWritesSplitACharacter) {
-  // 查无此人！ and a tab, in GBK.
-  const std::string gbk = "\xb2\xe9\xce\xde\xb4\xcb\xc8\xcb\xa3\xa1\t";
-  const size_t chunks[] = {1, 2, 3, 100};
-  for (size_t chunk : chunks) {
-    EXPECT_EQ("查无此人！\t", throughUtf8Sink(gbk, chunk)) << chunk;
+TEST(ConsoleOutput, IsConvertedToUtf8) {
+  struct Case {
+    const char* name;
+    std::string_view gbk;
+    std::string_view shown;
+  };
+  const Case cases[] = {
+      {"Chinese, punctuation, a tab",
+       "\xb2\xe9\xce\xde\xb4\xcb\xc8\xcb\xa3\xa1\t", "查无此人！\t"},
+      {"ASCII of more than eight bytes", "0123456789abcdef\n",
+       "0123456789abcdef\n"},
+      {"the euro sign, one byte", "\x80", "€"},
+      {"GBK beyond GB2312", "\x86\xb4\xe9\x46", "喆镕"},
+      {"a byte that is no GBK",
+       "a\xff"
+       "b",
+       "a?b"},
+      // The byte after it is read anew.
+      {"a first byte without its second", "\x81 b", "? b"},
+      {"nor with 0xFF, which ends no character", "\x81\xff\xd5\xc5", "??张"},
+      {"a first byte that ends the write", "ab\xd5", "ab?"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.shown, shownByAConsole({c.gbk})) << c.name;
   }
 }
 
-TEST(EncodedOutput, ByteThatIsNoGbkShowsAsQuestionMark) {
-  EXPECT_EQ("a?b", throughUtf8Sink("a\xff"
-                                   "b",
-                                   100));
-}
-
-TEST(EncodedOutput, AFirstByteWithoutItsSecondShowsAsQuestionMark) {
-  // The byte after it is read anew, in the same write or the next.
-  EXPECT_EQ("? b", throughUtf8Sink("\x81 b", 100));
-  EXPECT_EQ("? b", throughUtf8Sink("\x81 b", 1));
-  // ??张: 0xFF can end no character, nor begin one.
-  EXPECT_EQ("??\xe5\xbc\xa0", throughUtf8Sink("\x81\xff\xd5\xc5", 100));
-  EXPECT_EQ("??\xe5\xbc\xa0", throughUtf8Sink("\x81\xff\xd5\xc5", 1));
-}
-
-TEST(EncodedOutput, OutputOfManyBuffersConvertsAsOneText) {
-  // Menu-like text, Chinese, tabs and ASCII runs of every length, far more
-  // than one buffer holds, written in pieces of every kind of size.
+TEST(ConsoleOutput, OfManyBuffersConvertsAsOneText) {
+  // Menu-like lines, Chinese, tabs and ASCII runs of every length, far more
+  // than one buffer holds, written in pieces of every kind of size, the
+  // largest larger than the buffer.
+  std::vector<std::string> lines;
   std::string gbk;
   for (int i = 0; gbk.size() < 3 * Console::kOutputSize; ++i) {
-    gbk += "\xd0\xf2\xba\xc5\t";  // 序号
-    gbk += std::string(static_cast<size_t>(i % 19),
-                       static_cast<char>('a' + i % 26));
-    gbk += "\x80\xa3\xa1\n";  // €！
+    std::string line = "\xd0\xf2\xba\xc5\t";  // 序号
+    line += std::string(static_cast<size_t>(i % 19),
+                        static_cast<char>('a' + i % 26));
+    line += "\x80\xa3\xa1\n";  // €！
+    gbk += line;
+    lines.push_back(line);
   }
   const std::optional<std::string> whole = consoleFormOf(gbk);
   ASSERT_TRUE(whole.has_value());
-  const size_t chunks[] = {1, 3, 4095, Console::kOutputSize,
-                           5 * Console::kOutputSize};
-  for (size_t chunk : chunks) {
-    EXPECT_EQ(*whole, throughUtf8Sink(gbk, chunk)) << chunk;
+  const size_t linesAWrite[] = {1, 3, 4095, lines.size()};
+  for (size_t group : linesAWrite) {
+    std::vector<std::string> pieces;
+    for (size_t at = 0; at < lines.size(); ++at) {
+      if (at % group == 0) pieces.emplace_back();
+      pieces.back() += lines[at];
+    }
+    size_t largest = 0;
+    EXPECT_EQ(*whole, shownByAConsole({pieces.begin(), pieces.end()}, &largest))
+        << group;
+    // Only a write larger than the buffer goes out as more than a buffer.
+    if (group < 100) {
+      EXPECT_GE(Console::kOutputSize, largest) << group;
+    }
   }
+}
+
+TEST(ConsoleOutput, ATextIsConvertedOnceAndShowsAsItsBytesWould) {
+  static const Text text("\xd0\xf2\xba\xc5\t");  // 序号
+  const std::string_view first = text.shown();
+  EXPECT_EQ("序号\t", first);
+  EXPECT_EQ(first.data(), text.shown().data());
+  MemorySource source("");
+  MemorySink sink;
+  {
+    Console console(source, sink);
+    console.write(text);
+    console.write(std::string_view(text));
+  }
+  EXPECT_EQ("序号\t序号\t", sink.text);
 }
 
 // The pause on a UTF-8 console: a character beyond ASCII is taken whole and

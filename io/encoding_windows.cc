@@ -3,6 +3,7 @@
 // Redirected, standard input types GBK bytes, stored as typed; a console
 // types UTF-8 (widechar_windows.h), each word of which is converted to GBK
 // here, through the Windows API, as it is read.
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -11,8 +12,12 @@
 
 const Charset kConsoleCharset = Charset::kGbk;
 
-EncodedOutput::EncodedOutput(Sink& out) : out_(out) {}
-EncodedOutput::~EncodedOutput() = default;
+int conversionError() { return 0; }
+
+char* putShown(std::string_view gbk, char* out) {
+  std::memcpy(out, gbk.data(), gbk.size());
+  return out + gbk.size();
+}
 
 Word decodeUtf8Word(std::string_view typed, size_t keep) {
   Word word;

@@ -33,9 +33,10 @@ def run(program, typed, reply, answers):
     process, master = on_a_pty.start([program], 50, 80,
                                      dict(os.environ, LANG="C.UTF-8"))
     # The first line's question, answered or not.
-    _, seen = on_a_pty.read_until(master, [ASK], 5)
+    first = on_a_pty.Output(master, 5)
+    first.until(ASK)
     if answers:
-        os.write(master, b"\x1b[1;27R" * seen.count(ASK))
+        os.write(master, b"\x1b[1;27R" * first.shown.count(ASK))
     start = time.time()
     # Never blocked in a write while the program is blocked in its own:
     # what it draws is read as it comes.
@@ -53,7 +54,7 @@ def run(program, typed, reply, answers):
             except BlockingIOError:
                 pass
     os.set_blocking(master, True)
-    answered, _ = on_a_pty.read_until(master, reply, 600)
+    answered = on_a_pty.Output(master, 600).until_one_of(reply)
     seconds = time.time() - start
     peak = peak_kib(process.pid)
     process.kill()

@@ -30,22 +30,6 @@ def start(command, rows, columns, env):
     return process, master
 
 
-def read_until(master, texts, seconds, seen=b""):
-    """Reads what the program writes until `seen` and it hold one of `texts`
-    (bytes), for `seconds` at most, or until the program is gone; gives
-    whether they did, and all of it."""
-    end = time.time() + seconds
-    while time.time() < end:
-        if select.select([master], [], [], 0.05)[0]:
-            try:
-                seen += os.read(master, 65536)
-            except OSError:
-                break
-            if any(text in seen for text in texts):
-                return True, seen
-    return False, seen
-
-
 class Output:
     """What the program on `master` has written, read as the caller waits
     for it, `seconds` at most each time."""
@@ -56,8 +40,16 @@ class Output:
     def until(self, text, count=1):
         """Whether what was written holds `text` `count` times or more,
         reading until it does, or the time is up, or the program is gone."""
+        return self._until(lambda: self.shown.count(text) >= count)
+
+    def until_one_of(self, texts):
+        """Whether what was written holds one of `texts`, reading as until()
+        does."""
+        return self._until(lambda: any(text in self.shown for text in texts))
+
+    def _until(self, done):
         end = time.time() + self.seconds
-        while self.shown.count(text) < count:
+        while not done():
             if time.time() > end:
                 return False
             if select.select([self.master], [], [], 0.05)[0]:

@@ -93,16 +93,8 @@ TEST(DecodeWord, RefusalsFollowOneAnother) {
 // `writes`; `largest`, if given, is set to the largest write it made.
 std::string shownByAConsole(const std::vector<std::string_view>& writes,
                             size_t* largest = nullptr) {
-  struct Measured final : Sink {
-    int write(const char* data, size_t size) override {
-      text.append(data, size);
-      largest = std::max(largest, size);
-      return 0;
-    }
-    std::string text;
-    size_t largest = 0;
-  } sink;
   MemorySource source("");
+  MemorySink sink;
   {
     Console console(source, sink);
     for (std::string_view gbk : writes) console.write(gbk);

@@ -35,12 +35,13 @@ class MemorySource final : public Source {
   int failAtEnd_;
 };
 
-// Keeps everything written, and counts the writes. Once `failWith` is set,
-// every write fails with it and keeps nothing.
+// Keeps everything written, and counts the writes and the largest. Once
+// `failWith` is set, every write fails with it and keeps nothing.
 class MemorySink final : public Sink {
  public:
   int write(const char* data, size_t size) override {
     ++writes;
+    largest = std::max(largest, size);
     if (failWith != 0) return failWith;
     text.append(data, size);
     return 0;
@@ -48,6 +49,7 @@ class MemorySink final : public Sink {
 
   std::string text;
   int writes = 0;
+  size_t largest = 0;
   int failWith = 0;
 };
 

@@ -89,7 +89,7 @@ class Console {
   // Writes GBK bytes, whole characters of them: on a UTF-8 console each
   // write is converted by itself.
   void write(std::string_view gbk) {
-    if (converts_) {
+    if (kConsoleCharset == Charset::kUtf8) {
       writeConverted(gbk);
     } else {
       put(gbk);
@@ -100,7 +100,8 @@ class Console {
   // took the UTF-8 build from 1.8 times the GBK build's time, each text
   // converted as it was written, to 1.26.
   void write(const Text& text) {
-    put(converts_ ? text.shown() : std::string_view(text));
+    put(kConsoleCharset == Charset::kUtf8 ? text.shown()
+                                          : std::string_view(text));
   }
 
   // Hands everything written so far to the sink. After an output error,
@@ -175,5 +176,4 @@ class Console {
   // the input is.
   std::unique_ptr<char[]> out_{new char[kOutputSize]};
   size_t outSize_ = 0;
-  const bool converts_ = kConsoleCharset != Charset::kGbk;
 };
